@@ -185,7 +185,7 @@ bool Tcontabiliza::poste_linea()
 void Tcontabiliza::detenga(const QString &mensaje)
 {
     confirmacion_automatica = false;
-    dialogs().info(mensaje);
+    dialogs().warning(mensaje); // a refusal: the line stays to be corrected
 }
 
 bool Tcontabiliza::valide_linea(ClientDataSet &ds)

@@ -163,6 +163,30 @@ int Tcontabilizacion::revise(int tipo, int documento, int idcnt, bool confirmar_
     return consec;
 }
 
+namespace {
+// The consults' F11 (TConsultaTipo) on the one posting flow; the voucher just written is shown
+// at once, as the next F11 would show it.
+const bool kConsultas = [] {
+    ContabilidadDocumento::contabilice = [](const ContabilidadDocumento::Pedido &p) {
+        int comprobante = 0;
+        const auto a = Tcontabilizacion::contabilice_o_abra(
+            p.tipo, int(p.id), p.interfaz,
+            [&](int interfaz) {
+                if (p.propia) return p.propia(int(p.id), interfaz, p.fecha);
+                return Tcontabilizacion::contabilice(Tcontabilizacion::procedimiento(p.tipo), int(p.id), interfaz, p.fecha);
+            },
+            &comprobante);
+        if (a == Tcontabilizacion::Accion::Contabilizado && comprobante != 0 && fdmcnt &&
+            fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
+            fdmcnt->comprobante_editar = QString::number(comprobante);
+            return Tcontabilizacion::Accion::Comprobante;
+        }
+        return a;
+    };
+    return true;
+}();
+} // namespace
+
 Tcontabilizacion::Accion Tcontabilizacion::contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
                                                              const std::function<int(int)> &contabilice, int *comprobante,
                                                              bool confirmar_siempre)

@@ -4,6 +4,8 @@
 // errors they recorded, the posting review and CONTABILIZA_PENDIENTE. Each area's
 // contabilice_<document> only names its procedures here.
 
+#include "shell/contabilidaddocumento.h"
+
 #include <QDate>
 #include <QList>
 #include <QPair>
@@ -106,7 +108,7 @@ public:
     // it was left, any other is posted through its interface and reviewed.
     // `comprobante` receives the voucher's ENCO_CONSEC: the one found, or the one the posting
     // made (0 when none). `confirmar_siempre` is the posting's own option (see revise).
-    enum class Accion { Nada, Contabilizado, Comprobante, SinAcceso };
+    using Accion = ContabilidadDocumento::Accion;
     static Accion contabilice_o_abra(int tipo, int documento, const std::function<int()> &interfaz,
                                      const std::function<int(int interfaz)> &contabilice, int *comprobante = nullptr,
                                      bool confirmar_siempre = false);

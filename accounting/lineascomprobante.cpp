@@ -162,7 +162,7 @@ double Tlineascomprobante::num(const QString &campo) const
 
 void Tlineascomprobante::detenga(const QString &mensaje)
 {
-    dialogs().info(mensaje);
+    dialogs().warning(mensaje); // a refusal: the line stays to be corrected
 }
 
 QString Tlineascomprobante::saldo(const QString &sql, const QVariantList &p) const

@@ -175,14 +175,7 @@ void lea_detalle_factura(const DocumentoFE &doc, FacturaFE &f)
                                                        "(FADE_DTOPORC = 100)"),
                                         {id});
     t.gratis_todas = {numero(g.value(0)), numero(g.value(1))};
-    for (const QVariantList &r : db.select(QStringLiteral("SELECT ARTI_COD, CAST(SUM(FADE_CANT) AS NUMERIC(18,4)), CAST(SUM(FADE_CONSUMO) AS "
-                                                          "NUMERIC(18,2)) FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_CONSUMO <> 0 "
-                                                          "GROUP BY ARTI_COD"),
-                                           {id}))
-        t.consumo_articulos.append({texto(r.value(0)).trimmed(), numero(r.value(1)), numero(r.value(2))});
-    t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(FADE_CANT) AS NUMERIC(18,4)) FROM FACTURAS_DETALLE WHERE FACT_ID = ? "
-                                                        "AND FADE_CONSUMO <> 0 AND ARTI_COD = ?"),
-                                         {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
+    lea_consumo_detalle(t, id, false);
     const auto suma = [&](const QString &sql) { return numero(db.scalar(sql, {id})); };
     t.excluido_detalle = suma(QStringLiteral("SELECT CAST(SUM(FADE_TOTAL) AS NUMERIC(18,2)) FROM FACTURAS_DETALLE FD, TARIFA_IVA T WHERE "
                                              "FD.FACT_ID = ? AND FD.FADE_TIVA = T.TAIV_COD AND FADE_INALCM = 0 AND TAIV_EXCLUIDO = 'S'"));
@@ -194,6 +187,24 @@ void lea_detalle_factura(const DocumentoFE &doc, FacturaFE &f)
                                                "F.FACT_ID AND F.FACT_ID = ? AND (FADE_CANT <> 0) AND (FADE_INALCM <> 0)"));
 }
 } // namespace
+
+void lea_consumo_detalle(TotalesFE &t, qlonglong id, bool devolucion)
+{
+    FbConnection &db = fdm->Velmora;
+    // The invoice's detail (FACTURAS_DETALLE) or the return's (DEVOLUCIONES_VENTAS_DETALLE).
+    const QString tabla = devolucion ? QStringLiteral("DEVOLUCIONES_VENTAS_DETALLE") : QStringLiteral("FACTURAS_DETALLE");
+    const QString p = devolucion ? QStringLiteral("DVDE_") : QStringLiteral("FADE_");
+    const QString clave = devolucion ? QStringLiteral("DEVT_ID") : QStringLiteral("FACT_ID");
+    for (const QVariantList &r : db.select(QStringLiteral("SELECT ARTI_COD, CAST(SUM(%1CANT) AS NUMERIC(18,4)), CAST(SUM(%1CONSUMO) AS "
+                                                          "NUMERIC(18,2)) FROM %2 WHERE %3 = ? AND %1CONSUMO <> 0 GROUP BY ARTI_COD")
+                                               .arg(p, tabla, clave),
+                                           {id}))
+        t.consumo_articulos.append({texto(r.value(0)).trimmed(), numero(r.value(1)), numero(r.value(2))});
+    // The invoice's bag lines with consumption tax; all the return's.
+    t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(%1CANT) AS NUMERIC(18,4)) FROM %2 WHERE %3 = ? AND ARTI_COD = ?%4")
+                                             .arg(p, tabla, clave, devolucion ? QString() : QStringLiteral(" AND FADE_CONSUMO <> 0")),
+                                         {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
+}
 
 FacturaFE lea_factura(const DocumentoFE &doc)
 {

@@ -34,3 +34,10 @@ inline QTime hora_de(const QVariant &v)
 }
 
 } // namespace ComposicionFE::Lectura
+
+namespace ComposicionFE {
+struct TotalesFE;
+// The detail lines' consumption tax summed by article and the bag article's quantity, of an
+// invoice or of a return (TotalesFE::consumo_articulos, cantidad_bolsas).
+void lea_consumo_detalle(TotalesFE &t, qlonglong id, bool devolucion);
+} // namespace ComposicionFE

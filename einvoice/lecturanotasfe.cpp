@@ -55,14 +55,7 @@ void lea_detalle_devolucion(const DocumentoFE &doc, NotaFE &n)
                                                          "DVDE_INACM) AS NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE, TARIFA_IVA WHERE "
                                                          "DVDE_TIVA = TAIV_COD AND TAIV_EXCLUIDO = 'N' AND DEVT_ID = ?"),
                                           {id}));
-    for (const QVariantList &r : db.select(QStringLiteral("SELECT ARTI_COD, CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)), CAST(SUM(DVDE_CONSUMO) AS "
-                                                          "NUMERIC(18,2)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE DEVT_ID = ? AND DVDE_CONSUMO <> 0 "
-                                                          "GROUP BY ARTI_COD"),
-                                           {id}))
-        t.consumo_articulos.append({texto(r.value(0)).trimmed(), numero(r.value(1)), numero(r.value(2))});
-    t.cantidad_bolsas = numero(db.scalar(QStringLiteral("SELECT CAST(SUM(DVDE_CANT) AS NUMERIC(18,4)) FROM DEVOLUCIONES_VENTAS_DETALLE WHERE "
-                                                        "DEVT_ID = ? AND ARTI_COD = ?"),
-                                         {id, conf_pos("CODIGO ARTICULO PARA LAS BOLSAS DE EMPAQUE A FACTURAR")}));
+    lea_consumo_detalle(t, id, true);
     for (const LineaFE &l : std::as_const(n.documento.lineas)) {
         t.azucarada_unidad = qMax(t.azucarada_unidad, l.azucarada_unit);
         t.azucarada_cantidad += l.azucarada_cant;

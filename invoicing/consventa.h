@@ -4,7 +4,7 @@
 // each line's cost, profit, weight and volume, and the sums of the lines the totals start from.
 // Tables and column stems come from the kind's row.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 #include "catalog/lineaventa.h"
 #include "catalog/replica.h"
 

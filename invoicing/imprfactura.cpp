@@ -199,6 +199,17 @@ QString ImprFactura::clausula_orden(const QString &valor, bool con_bodega_grupo)
     return {};
 }
 
+QString ImprFactura::nombre_moneda_letras(FbConnection &conn, const QString &moneda)
+{
+    const QString m = moneda.trimmed();
+    if (m.isEmpty()) return {};
+    const QVariantList r = conn.selectRow(QStringLiteral("SELECT FIRST 1 TIMO_NOMBRE, TIMO_COD, TIMO_CODISO FROM TIPOS_MONEDA WHERE "
+                                                         "TIMO_CODISO = ? OR CAST(TIMO_COD AS VARCHAR(11)) = ?"),
+                                          {m, m});
+    if (r.isEmpty() || r.value(1).toInt() == 0 || r.value(2).toString().trimmed() == QLatin1String("COP")) return {};
+    return r.value(0).toString().trimmed();
+}
+
 void ImprFactura::cargue(const QString &orden)
 {
     QString sql = QStringLiteral("SELECT * FROM IMPR_FACTURA(?, ?)");
@@ -215,14 +226,7 @@ void ImprFactura::cargue(const QString &orden)
     // Printed in a foreign currency the amounts are in it: their words name it (the invoice's
     // currency by code or ISO; none known, or the company's, keeps the configured words).
     QString nombre_moneda;
-    if (extranjera && !m_filas.isEmpty()) {
-        const QString moneda = txt(m_filas.first(), QStringLiteral("MONEDA")).trimmed();
-        const QVariantList m = m_conn.selectRow(QStringLiteral("SELECT FIRST 1 TIMO_NOMBRE, TIMO_COD, TIMO_CODISO FROM TIPOS_MONEDA WHERE "
-                                                               "TIMO_CODISO = ? OR CAST(TIMO_COD AS VARCHAR(11)) = ?"),
-                                                {moneda, moneda});
-        if (!m.isEmpty() && m.value(1).toInt() != 0 && m.value(2).toString().trimmed() != QLatin1String("COP"))
-            nombre_moneda = m.value(0).toString().trimmed();
-    }
+    if (extranjera && !m_filas.isEmpty()) nombre_moneda = nombre_moneda_letras(m_conn, txt(m_filas.first(), QStringLiteral("MONEDA")));
     for (Fila &f : m_filas) {
         f[QStringLiteral("FACT_ID")] = m_id;
         f[QStringLiteral("MONEDA_LETRAS")] = nombre_moneda;

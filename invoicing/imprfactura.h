@@ -138,6 +138,10 @@ public:
     // The article-label form's hand-over for the invoice's articles marked for labels; false when
     // it has none.
     static bool entregue_rotulos(FbConnection &conn, qint64 id);
+    // The name the amounts in words take for a document printed in the currency `moneda` names
+    // (a TIPOS_MONEDA code or ISO code): empty for the company's currency or an unknown one, which
+    // keep the configured words.
+    static QString nombre_moneda_letras(FbConnection &conn, const QString &moneda);
     static QString no_permitida(const QString &prefijo, const QString &numero);
 
     static QString sin_lineas()

@@ -3,6 +3,7 @@
 // "C. X PAGAR", the id from Tfdmcxp.id_anticipo (read once and cleared; an unknown id opens it
 // empty without a word), the supplier's name, "Total" and "Neto:" and F2 (its print).
 
+#include "accounting/contabilizacion.h"
 #include "receivables/consultacartera.h"
 
 class TConsAnticipoCxp

@@ -4,6 +4,7 @@
 // names, the supplier's name, F11 (its voucher, or the posting of both books and the review; never
 // for an annulled application) and F2 (its print).
 
+#include "accounting/contabilizacion.h"
 #include "receivables/consultacartera.h"
 
 class TConsAplicaCxp

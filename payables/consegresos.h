@@ -5,6 +5,7 @@
 // on, F11 (its voucher, or the posting and review), F2 (its print) and the upload. The accounting
 // lines can be typed over and are checked, but nothing is ever stored.
 
+#include "accounting/contabilizacion.h"
 #include "purchases/cargacalidad.h"
 #include "purchases/consultacompra.h"
 

@@ -1,6 +1,6 @@
 #include "payables/consrecicaja.h"
 
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "parties/dmter.h"
 #include "payables/dmcja.h"
 #include "platform/fbconnection.h"

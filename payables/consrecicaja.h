@@ -4,6 +4,7 @@
 // documents, the figures the viewer computes, when F11 and "Detalle Pago" are on, F11 (its
 // voucher, or the posting of both books and the review), F2 (its print) and "F8:Cruces".
 
+#include "accounting/contabilizacion.h"
 #include "receivables/consultacartera.h"
 
 class TConsRecicaja

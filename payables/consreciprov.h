@@ -5,6 +5,7 @@
 // F11 and "Detalle Pago" are on, F11 (its voucher, or the posting of both books and the review)
 // and F2 (its print).
 
+#include "accounting/contabilizacion.h"
 #include "receivables/consultacartera.h"
 
 class TConsReciprov

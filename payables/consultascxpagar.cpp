@@ -162,13 +162,15 @@ void MovimientosProveedor::abra()
 
 VisorCartera MovimientosProveedor::consulte()
 {
-    if (!m_ds->active() || m_ds->isEmpty()) return {{}, VisoresCartera::texto_sin_documento(), true};
+    // No row, like a row whose type is not known here: the document is the other module's.
+    const QString sin_tipo = QStringLiteral("Consulte El Documento En el Modulo Correspondiente");
+    if (!m_ds->active() || m_ds->isEmpty()) return {{}, sin_tipo, true};
     QVariant tipo;
     FbConnection::guarded([&] {
         tipo = fdm->Velmora.scalar(QStringLiteral("SELECT TIDO_COD FROM TIPO_DOCUMENTO WHERE TIDO_NOMCORTO = ?"),
                                    {m_ds->text(QStringLiteral("TIPODOC"))});
     });
-    if (!tipo.isValid()) return {{}, QStringLiteral("Consulte El Documento En el Modulo Correspondiente"), true};
+    if (!tipo.isValid()) return {{}, sin_tipo, true};
     return ConsultasCxpagar::visor(tipo.toInt(), m_ds->value(QStringLiteral("IDDOC")).toInt(), {21, 24, 43, 51, 52, 53, 55, 62});
 }
 

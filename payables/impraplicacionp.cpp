@@ -42,6 +42,12 @@ QString ImprAplicacionP::titulo() const
     return QString::fromUtf8("Aplicación de crédito No. ") + prefijo() + numero_documento();
 }
 
+// The report's own title as it prints, beside the job's.
+QString ImprAplicacionP::titulo_informe() const
+{
+    return QString::fromUtf8("Aplicación Proveedor No. ") + prefijo() + numero_documento();
+}
+
 OpcionesMotor ImprAplicacionP::opciones() const
 {
     OpcionesMotor o = VariantesMotor::documentos();

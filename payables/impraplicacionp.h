@@ -15,6 +15,7 @@ public:
 protected:
     QString consulta_anulado() const override;
     QString titulo() const override;
+    QString titulo_informe() const override;
     OpcionesMotor opciones() const override;
     QString modulo_copias() const override { return QStringLiteral("CXPAGAR"); }
     QString modulo_vista() const override { return QStringLiteral("CXPAGAR"); }

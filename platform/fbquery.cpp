@@ -72,6 +72,11 @@ QString fbRewriteNamedParams(const QString &sql, QStringList *names)
     return out;
 }
 
+bool FbColumn::blob() const
+{
+    return type == SQL_BLOB;
+}
+
 int FbColumn::metaType() const
 {
     switch (type) {
@@ -154,7 +159,8 @@ QByteArray readBlob(FbThrow &st, IAttachment *att, ITransaction *tra, ISC_QUAD &
 }
 
 
-QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, IAttachment *att, ITransaction *tra)
+// A value of a message but a blob's (null for a blob).
+QVariant decodeScalar(const FbColumn &c, const unsigned char *buf)
 {
     if (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))
         return QVariant();
@@ -216,15 +222,19 @@ QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, I
     }
     case SQL_BOOLEAN:
         return bool(*p);
-    case SQL_BLOB: {
-        ISC_QUAD q; std::memcpy(&q, p, sizeof q);
-        QByteArray data = readBlob(st, att, tra, q);
-        if (c.subType == 1) return QString::fromLatin1(data);
-        return data;
-    }
     default:
         return QVariant();
     }
+}
+
+QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, IAttachment *att, ITransaction *tra)
+{
+    if (c.type != SQL_BLOB || (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))) return decodeScalar(c, buf);
+    ISC_QUAD q;
+    std::memcpy(&q, buf + c.offset, sizeof q);
+    QByteArray data = readBlob(st, att, tra, q);
+    if (c.subType == 1) return QString::fromLatin1(data);
+    return data;
 }
 
 } // namespace
@@ -743,14 +753,21 @@ bool FbQuery::fetchMessage(unsigned char *buf)
     return got;
 }
 
+QVariant FbQuery::messageValue(int i, const unsigned char *msg)
+{
+    const FbColumn &c = m_columns.at(i);
+    if (!c.blob()) return decodeScalar(c, msg);
+    return fbCall([&](FbThrow &st) { return d->readColumn(st, c, msg); });
+}
+
+QVariant fbMessageScalar(const FbColumn &c, const unsigned char *msg)
+{
+    return c.type == SQL_BLOB ? QVariant() : decodeScalar(c, msg);
+}
+
 QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra)
 {
-    if (c.type != SQL_BLOB || (c.nullable && *reinterpret_cast<const short *>(msg + c.nullOffset))) {
-        FbThrow st(FbConnection::master()->getStatus());
-        QVariant v = decodeValue(st, c, msg, nullptr, nullptr);
-        st.dispose();
-        return v;
-    }
+    if (c.type != SQL_BLOB || (c.nullable && *reinterpret_cast<const short *>(msg + c.nullOffset))) return decodeScalar(c, msg);
     std::unique_ptr<FbTransaction> own;
     if (!tra || !tra->isOpen()) {
         own = std::make_unique<FbTransaction>(conn, FbTransaction::Independent);

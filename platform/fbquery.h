@@ -27,6 +27,7 @@ struct FbColumn
     unsigned offset = 0;     // of the value in a fetched message
     unsigned nullOffset = 0; // of its null flag
     int metaType() const; // QMetaType id of the values returned
+    bool blob() const;    // its values are read from the database apart from the message
 };
 
 class FbQuery
@@ -76,6 +77,9 @@ public:
     // bytes) and nothing is converted; read its values with fbMessageValue.
     unsigned messageLength() const;
     bool fetchMessage(unsigned char *buf);
+    // Column i of a message this query fetched, a blob read in the query's transaction (while the
+    // cursor is open).
+    QVariant messageValue(int i, const unsigned char *msg);
 
     struct Impl;
 
@@ -90,6 +94,8 @@ private:
 // The value of column c in a fetched message. A blob is read in tra, or in a short transaction
 // of its own when tra is null or ended.
 QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra = nullptr);
+// The value of a column other than a blob in a fetched message (a blob column gives null).
+QVariant fbMessageScalar(const FbColumn &c, const unsigned char *msg);
 
 // Rewrites :name parameters to ? outside literals and comments; names come back in order.
 QString fbRewriteNamedParams(const QString &sql, QStringList *names);

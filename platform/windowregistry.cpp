@@ -50,5 +50,12 @@ QStringList WindowRegistry::names() const
 
 bool WindowRegistry::open(const QString &className, Mode mode)
 {
-    return opener && opener(className, mode);
+    const Opener &o = opener();
+    return o && o(className, mode);
+}
+
+WindowRegistry::Opener &WindowRegistry::opener()
+{
+    static Opener o;
+    return o;
 }

@@ -26,7 +26,8 @@ public:
     // modal window that is waited for). The window layer installs it; without it nothing opens.
     enum class Mode { Child, Modal };
     using Opener = std::function<bool(const QString &className, Mode mode)>;
-    static inline Opener opener;
+    // A function's own value, so no order of the start-up's initialisations can undo the install.
+    static Opener &opener();
     // False when nothing opened: no window layer, or the class is not registered (already said).
     static bool open(const QString &className, Mode mode = Mode::Child);
 

@@ -63,6 +63,7 @@ QVariant &FilaImpresion::operator[](const ColumnaFila &c)
 
 QVariant &FilaImpresion::valor_en(int i)
 {
+    if (i < m_pendientes.size()) m_pendientes.clearBit(i);
     // A row short of its reading's names takes them all at once (the rows after the first that
     // sets a new name).
     if (m_valores.size() <= i) m_valores.resize(std::max<qsizetype>(i + 1, m_columnas->nombres().size()));
@@ -75,7 +76,7 @@ QVariantMap FilaImpresion::mapa() const
     if (!m_columnas) return m;
     const QStringList &n = m_columnas->nombres();
     for (int i = 0; i < n.size(); ++i)
-        if (m_columnas->indice(n.at(i)) == i && i < m_valores.size()) m.insert(n.at(i), m_valores.at(i));
+        if (m_columnas->indice(n.at(i)) == i && i < m_valores.size()) m.insert(n.at(i), value(i));
     return m;
 }
 
@@ -89,9 +90,31 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
     // A name the statement returns twice reads its last column, as a map keyed by name would.
     for (int i = 0; i < q.columnCount(); ++i) columnas->siguiente(q.column(i).name);
     QList<FilaImpresion> out;
-    while (q.next()) out << FilaImpresion(columnas, q.takeRow());
+    columnas->mensaje = q.columns();
+    const int n = q.columnCount();
+    QList<int> blobs;
+    for (int i = 0; i < n; ++i)
+        if (q.column(i).blob()) blobs << i;
+    QByteArray msg(int(q.messageLength()), Qt::Uninitialized);
+    while (q.fetchMessage(reinterpret_cast<unsigned char *>(msg.data()))) {
+        FilaImpresion f(columnas, QVariantList(n));
+        f.m_pendientes = QBitArray(n, true);
+        // A blob is read while the statement's transaction lives.
+        for (int i : blobs) {
+            f.m_valores[i] = q.messageValue(i, reinterpret_cast<const unsigned char *>(msg.constData()));
+            f.m_pendientes.clearBit(i);
+        }
+        f.m_mensaje = msg; // shared until the next fetch writes into msg
+        out << std::move(f);
+    }
     q.close();
     return out;
+}
+
+void FilaImpresion::convierta(int i) const
+{
+    m_valores[i] = fbMessageScalar(m_columnas->mensaje.at(i), reinterpret_cast<const unsigned char *>(m_mensaje.constData()));
+    m_pendientes.clearBit(i);
 }
 
 int ColumnaFila::indice(const FilaImpresion &f) const

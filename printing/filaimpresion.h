@@ -1,14 +1,19 @@
 #pragma once
 // A print row: the values of one row of a query by column index, and the column names of the
 // reading it came from, shared by all its rows. Items read a value by name (one hash lookup) or
-// through a ColumnaFila, which resolves the name once per reading and then reads by index.
+// through a ColumnaFila, which resolves the name once per reading and then reads by index. A row
+// keeps the fetched message and converts a value the first time it is read (a layout prints a
+// few of the rows' columns).
 
+#include <QBitArray>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include "platform/fbquery.h"
 #include <atomic>
 #include <memory>
 
@@ -27,6 +32,8 @@ public:
     const QStringList &nombres() const { return m_nombres; }
     // Tells one reading from another for the resolved-index caches (never reused).
     quint64 serie() const { return m_serie; }
+    // The fetched message's layout (the query's columns; none for rows made by hand).
+    QVector<FbColumn> mensaje;
 
 private:
     QHash<QString, int> m_indice; // a name returned twice: its last column
@@ -45,7 +52,12 @@ public:
     // A row of its own names (a row made by hand, a fixture).
     static FilaImpresion de(const QVariantMap &m);
 
-    QVariant value(int i) const { return i >= 0 && i < m_valores.size() ? m_valores.at(i) : QVariant(); }
+    QVariant value(int i) const
+    {
+        if (i < 0 || i >= m_valores.size()) return {};
+        if (i < m_pendientes.size() && m_pendientes.testBit(i)) convierta(i);
+        return m_valores.at(i);
+    }
     QVariant value(const QString &nombre) const { return m_columnas ? value(m_columnas->indice(nombre)) : QVariant(); }
     QVariant value(const QString &nombre, const QVariant &si_no) const;
     bool contains(const QString &nombre) const;
@@ -64,8 +76,11 @@ public:
 
 private:
     QVariant &valor_en(int i);
+    void convierta(int i) const;
     std::shared_ptr<ColumnasFila> m_columnas;
-    QVariantList m_valores;
+    mutable QVariantList m_valores;
+    QByteArray m_mensaje;              // the fetched message, while values are still in it
+    mutable QBitArray m_pendientes;    // the values not converted yet
 };
 
 // A column of the print rows read by index: the name is looked up on the first row of each

@@ -1,6 +1,6 @@
 #include "purchases/consfactpro.h"
 
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "accounting/dmcnt.h"
 #include "parties/campo.h"
 #include "parties/dmter.h"

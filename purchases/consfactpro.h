@@ -5,8 +5,9 @@
 // the closing posts type 132; an annulled invoice posts nothing and opens no expenses, a closed
 // one takes no new expense.
 
-#include "accounting/consultatipo.h"
+#include "accounting/contabilizacion.h"
 #include "purchases/costeoimportacion.h"
+#include "shell/consultatipo.h"
 
 #include <QDate>
 #include <QHash>

@@ -4,7 +4,7 @@
 // warehouse-management service as a document to receive, and the related company an order
 // placed with it can be copied into as a customer order there. The window never saves.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 #include "shell/exportawms.h"
 
 #include <QDate>

@@ -4,7 +4,7 @@
 // column switches, its posting (never for an annulled remission) and its copy into the stock
 // company. The window never stores a change.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 #include "purchases/replicacompra.h"
 
 #include <QDate>

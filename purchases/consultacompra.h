@@ -2,7 +2,7 @@
 // One saved purchase or payables document as its consult form shows it: the one consult core of
 // the kind's row and the figures the purchase and payables forms compute.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 
 class TConsultaCompra : public TConsultaTipo
 {

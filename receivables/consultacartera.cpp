@@ -1,6 +1,6 @@
 #include "receivables/consultacartera.h"
 
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"

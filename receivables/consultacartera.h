@@ -4,7 +4,7 @@
 // keeps (cleared, or kept for the application and the advance), with the figures the viewers
 // compute. Nothing is stored but the notes' "send without invoice reference" mark.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 
 class TConsultaCartera : public TConsultaTipo
 {

@@ -11,6 +11,7 @@
 #include "printing/variantesmotor.h"
 #include "sales/imprpedido.h"
 #include "shell/dm.h"
+#include "shell/montoletras.h"
 #include "shell/principal.h"
 
 #include <QDate>
@@ -193,6 +194,14 @@ bool ImprDevolucion::abra()
                 const bool articulo = !texto(f.value(QStringLiteral("ARTICULO"))).isEmpty();
                 m_renglon << (articulo ? ++renglon : 0);
             }
+            // Printed in a foreign currency: the return's own, else its invoice's.
+            m_moneda_letras.clear();
+            if (extranjera) {
+                const QVariantList m = m_conn.selectRow(QStringLiteral("SELECT D.DEVT_MONEDA, F.FACT_MONEDA FROM DEVOLUCIONES_VENTAS D LEFT "
+                                                                       "JOIN FACTURAS F ON F.FACT_ID = D.DEVT_FACTID WHERE D.DEVT_ID = ?"),
+                                                        {m_id});
+                m_moneda_letras = ImprFactura::nombre_moneda_letras(m_conn, m.value(0).isNull() ? m.value(1).toString() : m.value(0).toString());
+            }
             m_contablesC = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(33, ?, 'C')"), {m_id});
             m_contablesN = lea(m_conn, QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(33, ?, 'N')"), {m_id});
         }))
@@ -300,7 +309,7 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
     if (nombre == QLatin1String("TOTAL FACTURA LETRAS") || nombre == QLatin1String("TOTAL A PAGAR LETRAS")) {
         const double m = ImpresionDocumento::numero(h, nombre.startsWith(QLatin1String("TOTAL FACTURA")) ? QStringLiteral("TOTALFAC")
                                                                                                          : QStringLiteral("TOTALPAGAR"));
-        return fdm ? Valor::txt(fdm->numero_a_letras(m)) : Valor::nada();
+        return fdm ? Valor::txt(numero_a_letras_moneda(*fdm, m, m_moneda_letras)) : Valor::nada();
     }
     if (nombre == QLatin1String("SUBTOTAL MONEDA EXTRANJERA") || nombre == QLatin1String("TOTAL MONEDA EXTRANJERA")) {
         const double trm = ImpresionDocumento::numero(h, QStringLiteral("TRM"));

@@ -90,6 +90,7 @@ private:
     QString facturacion(const char *categoria, const char *propiedad) const;
 
     const QString m_bodega; // a delivery order's warehouse; empty: the return itself
+    QString m_moneda_letras; // the currency the amounts in words name (empty: the configured one)
     bool m_anulada = false;
     QList<FilaImpresion> m_contablesC, m_contablesN;
     QList<int> m_renglon;

@@ -1,6 +1,6 @@
 #include "sales/conspedido.h"
 
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"

@@ -1,6 +1,6 @@
 #include "salesforce/conscotizacion.h"
 
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "invoicing/dmfact.h"
 #include "catalog/dmart.h"
 #include "parties/dmter.h"

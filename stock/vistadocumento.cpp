@@ -1,7 +1,7 @@
 #include "stock/vistadocumento.h"
 
 #include "catalog/replica.h"
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
 #include "platform/fbquery.h"

@@ -4,7 +4,7 @@
 // audit line and the annulment text of TConsultaTipo, plus the settings the view obeys, the lines
 // in force, and the print, accounting and copy steps. Each document kind is a definition.
 
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 #include "stock/dminv.h"
 
 #include <QDate>

@@ -1,3 +1,4 @@
+// Over the thin size: 22 header fields, some 30 columns, 12 totals and seven panels of its own (line, weight, profit, reference, pending, tax bases, health sector).
 #include "invoicing/ui/consfactventa.h"
 #include "invoicing/listasventa.h"
 #include "catalog/lecturasarticulo.h"

@@ -1,3 +1,4 @@
+// Just over the thin size: its fields are filled again after the print, which may change the advance.
 #include "payables/ui/consanticipocxp.h"
 
 #include "accounting/lineascomprobante.h"

@@ -47,6 +47,9 @@ Tfconscxpagar::Tfconscxpagar(QWidget *parent)
                       QStringLiteral("Carteraxprov"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Selected rows white on blue, focused or not (the movements keep the shared yellow on blue).
+    m_grilla->setStyleSheet(QStringLiteral("QTableView { alternate-background-color: silver; selection-background-color: blue; "
+                                           "selection-color: white; }"));
     filtros(m_grilla, 1, 4);
     m_grilla->setSumas({"RTFTE", "RTIVA", "RTICA", "DTOF", "SALDO"});
     dinero(m_grilla, {"RTFTE", "RTIVA", "RTICA", "DTOF", "SALDO"});
@@ -93,9 +96,8 @@ Tfconscxpagar::Tfconscxpagar(QWidget *parent)
     connect(m_fecha, &CampoFecha::fechaDigitada, this, reabra);
     connect(m_moneda, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     Actualizar();
-    m_grilla->setTituloImpresion(QStringLiteral("Consulta de cuentas por pagar\nNit: %1  Proveedor: %2\nFecha: %3")
-                                     .arg(m_core->nit(), m_core->nombre(), m_core->fecha.toString(QStringLiteral("yyyy/MM/dd"))));
-    tamano(890, 400);
+    // A resizable child window, sized by the main window's area (margins 140 and 150).
+    resize(890, 400);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 150);
     termine();
@@ -111,6 +113,9 @@ void Tfconscxpagar::Actualizar()
 {
     m_core->abra();
     m_grilla->refresque();
+    // The printed list is headed with the date it was read at.
+    m_grilla->setTituloImpresion(QStringLiteral("Consulta de cuentas por pagar\nNit: %1  Proveedor: %2\nFecha: %3")
+                                     .arg(m_core->nit(), m_core->nombre(), m_core->fecha.toString(QStringLiteral("yyyy/MM/dd"))));
     const bool hay = !m_core->vacia();
     for (const char *b : {"SelVarios", "Seleciona", "Abonos", "Consultar"}) boton(QLatin1String(b))->setEnabled(hay);
 }
@@ -168,7 +173,8 @@ Tfmovimientos::Tfmovimientos(QWidget *parent) : VentanaCartera(QStringLiteral("T
     connect(m_moneda, qOverload<int>(&QComboBox::currentIndexChanged), this, reabra);
     Actualizar();
     m_abierta = true;
-    tamano(890, 400);
+    // A resizable child window, sized by the main window's area (margins 140 and 150).
+    resize(890, 400);
     setProperty("margen_alto", 140);
     setProperty("margen_ancho", 150);
     termine();

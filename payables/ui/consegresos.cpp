@@ -1,3 +1,4 @@
+// Over the thin size: its voucher lines are typed over and checked here (an editable grid with pickers), beside four payment panels.
 #include "payables/ui/consegresos.h"
 
 #include "accounting/lineascomprobante.h"

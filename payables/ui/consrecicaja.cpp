@@ -1,3 +1,4 @@
+// Over the thin size: three detail panels (documents, crosses, payment crosses) and its totals beside the means of payment.
 #include "payables/ui/consrecicaja.h"
 
 #include "accounting/lineascomprobante.h"

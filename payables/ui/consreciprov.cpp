@@ -1,3 +1,4 @@
+// Over the thin size: the means of payment and the payment detail panel, with its totals.
 #include "payables/ui/consreciprov.h"
 
 #include "accounting/lineascomprobante.h"

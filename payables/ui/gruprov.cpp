@@ -7,6 +7,8 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 
+#include <QKeyEvent>
+
 VELMORA_REGISTER_WINDOW(Tfgruprov);
 VELMORA_REGISTER_WINDOW(Tfbancos);
 
@@ -50,4 +52,15 @@ Tfbancos::Tfbancos(QWidget *parent)
     : VentanaClasificacion(CatalogosAcreedores::bancos(), {"Tfbancos", "Bancos", "Bancos", {421, 264}, 120, 120, {}, {60, 220, 110}},
                            {"BANC_COD", "BANC_NOMBRE", "BANC_NIT"}, {"Código", "Nombre", "NIT"}, parent)
 {
+}
+
+void Tfbancos::keyPressEvent(QKeyEvent *e)
+{
+    const auto m = e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    if (m == Qt::AltModifier) return;
+    switch (e->key()) {
+    case Qt::Key_F2: Grabar(); return;
+    case Qt::Key_Escape: Salir(); return;
+    default: VentanaClasificacion::keyPressEvent(e);
+    }
 }

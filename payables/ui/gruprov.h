@@ -19,4 +19,8 @@ class Tfbancos : public VentanaClasificacion
     Q_OBJECT
 public:
     explicit Tfbancos(QWidget *parent = nullptr);
+
+protected:
+    // F2 and Esc act unless Alt alone is held (Ctrl or Shift with them still act).
+    void keyPressEvent(QKeyEvent *e) override;
 };

@@ -1,3 +1,4 @@
+// Over the thin size: the import invoice's expenses are edited here (list, new expense form, type picker) beside its costed lines.
 #include "purchases/ui/consfactpro.h"
 
 #include "accounting/dmcnt.h"

@@ -5,7 +5,6 @@
 #include "accounting/notasdoc.h"
 #include "platform/dbgrid.h"
 #include "platform/fbconnection.h"
-#include "platform/navegador.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
@@ -219,45 +218,8 @@ void Tfconsordencomp::cree()
     lay->addWidget(m_replica);
     lay->addWidget(panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado()));
     lay->addWidget(m_grid, 1);
-    // The lines' navigator: an approved order only moves through its lines; another may also
-    // insert, delete, post and cancel them in memory (the window never saves).
-    Navegador::Acciones acciones;
-    if (!c.aprobada()) {
-        ClientDataSet *l = &m_core.lineas;
-        const auto en_fila = [this, l] {
-            const int f = m_grid->filaActual();
-            if (f >= 0 && f < l->recordCount()) l->setRecNo(f);
-        };
-        // The grid is read-only: an inserted line is a blank one at the end, and cancelling
-        // while on it takes it out again.
-        acciones.insertar = [this, l] {
-            int item = 0;
-            for (int r = 0; r < l->recordCount(); ++r) item = std::max(item, l->rowValue(r, l->fieldIndex(QStringLiteral("OCDE_ITEM"))).toInt());
-            if (!l->append()) return;
-            l->setValue(QStringLiteral("ORDC_ID"), m_core.id());
-            l->setValue(QStringLiteral("OCDE_ITEM"), item + 1);
-            if (l->post()) m_grid->setCurrentIndex(m_grid->model()->index(l->recordCount() - 1, 0));
-            else l->cancel();
-        };
-        // After a line goes, the cursor stands on the dataset's current line ("Artículo:" names it).
-        const auto a_la_fila = [this, l] {
-            if (l->recNo() >= 0) m_grid->setCurrentIndex(m_grid->model()->index(l->recNo(), 0));
-        };
-        acciones.eliminar = [l, en_fila, a_la_fila] {
-            en_fila();
-            if (l->recordCount()) l->remove();
-            a_la_fila();
-        };
-        acciones.grabar = [l] { l->post(); };
-        acciones.cancelar = [l, en_fila, a_la_fila] {
-            l->cancel();
-            en_fila();
-            if (l->recNo() >= 0 && l->rowStatus(l->recNo()) == ClientDataSet::Inserted) l->remove();
-            a_la_fila();
-        };
-    }
-    auto *navegador = new Navegador(m_grid, acciones, this);
-    navegador->setObjectName(QStringLiteral("navegador"));
+    // The lines' navigator: an approved order only moves through its lines.
+    QWidget *navegador = navegador_lineas(m_grid, &m_core.lineas, c.aprobada(), QStringLiteral("ORDC_ID"), QStringLiteral("OCDE_ITEM"), m_core.id());
     lay->addWidget(navegador);
     lay->addWidget(m_panel);
     auto *abajo = new QHBoxLayout;
@@ -276,8 +238,8 @@ void Tfconsordencomp::cree()
 
 void Tfconsordencomp::imprimir()
 {
-    // With the line panel in use F2 only closes it.
-    if (m_panel->isVisible() && m_panel->isAncestorOf(focusWidget())) {
+    // With the line panel open F2 only closes it and goes back to the lines.
+    if (m_panel->isVisible()) {
         m_panel->hide();
         m_grid->setFocus();
         return;

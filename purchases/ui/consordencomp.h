@@ -22,6 +22,7 @@ public:
     QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QGroupBox *grupo_replica() const { return m_replica; }
+    QGroupBox *panel() const { return m_panel; }
 
     void imprimir();
     void enviar_wms();

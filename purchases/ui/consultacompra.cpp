@@ -1,3 +1,4 @@
+// Over the thin size: four windows (purchase invoice, return and both supplier notes), each ~140 lines of declarations.
 #include "purchases/ui/consultacompra.h"
 #include "purchases/consremiprov.h"
 #include "purchases/replicacompra.h"
@@ -257,6 +258,10 @@ void VentanaConsultaCompra::cree()
     lay->addLayout(marcas(marcas_));
     lay->addWidget(m_anulado);
     lay->addWidget(m_grid, 1);
+    // The lines' navigator: a confirmed invoice only moves through its lines.
+    const QString raiz = fac ? QStringLiteral("FACO") : QStringLiteral("DVCO");
+    lay->addWidget(navegador_lineas(m_grid, &m_core.lineas, fac && t("CONFIRMA") == QLatin1String("S"), raiz + QStringLiteral("_ID"),
+                                    ld + QStringLiteral("_ITEM"), m_core.id()));
     lay->addWidget(m_panel);
     auto *abajo = new QHBoxLayout;
     auto *izq = new QVBoxLayout;
@@ -463,6 +468,20 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     if (si(QStringLiteral("GENERAL"), "GENERAL", "PREGUNTAR TASA DE CAMBIO EN DOCUMENTOS DE CUENTAS POR PAGAR") == QLatin1String("SI"))
         pon(QStringLiteral("Tasa de cambio:"), p(QStringLiteral("TRM")));
 
+    // A debit note's weekly summary and cash flags, and its discount for paying early.
+    QGroupBox *pronto = nullptr;
+    if (!cr) {
+        pronto = new QGroupBox(QStringLiteral("Descuento pronto pago"));
+        pronto->setObjectName(QStringLiteral("prontoPago"));
+        auto *pl = new QHBoxLayout(pronto);
+        for (const auto &[rotulo, texto] : {qMakePair(QStringLiteral("Si paga antes de:"), fecha(c.encabezado.value(QStringLiteral("NDPR_DTOFFECHA")))),
+                                           qMakePair(QStringLiteral("% :"), p(QStringLiteral("DTOFPOR"))),
+                                           qMakePair(QStringLiteral("descuente:"), d(QStringLiteral("DTOFMONTO")))}) {
+            pl->addWidget(new QLabel(rotulo));
+            pl->addWidget(caja(rotulo, texto));
+        }
+    }
+
     // VAT rate tiers (F5).
     m_bases = new QGroupBox(QStringLiteral("Bases de IVA"));
     m_bases->setObjectName(QStringLiteral("basesIva"));
@@ -516,6 +535,11 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);
+    if (!cr) {
+        lay->addLayout(marcas({{QStringLiteral("Resumen semanal"), t(QStringLiteral("ACUMULADO")) == QLatin1String("S")},
+                               {QStringLiteral("FE Contado"), t(QStringLiteral("CONTADO")) == QLatin1String("S")}}));
+        lay->addWidget(pronto);
+    }
     lay->addWidget(m_bases);
     lay->addWidget(m_articulos);
     lay->addWidget(anulado);

@@ -40,7 +40,6 @@ void TFimprfactpro::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F2:
     case Qt::Key_Return:
     case Qt::Key_Enter: imprimir(); return;
-    case Qt::Key_F3: disenar(); return;
     case Qt::Key_Escape: reject(); return;
     default: QDialog::keyPressEvent(e);
     }

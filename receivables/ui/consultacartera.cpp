@@ -1,4 +1,6 @@
+// Over the thin size: one base for five receivables viewers (~90 lines each), their fields chosen per document.
 #include "receivables/ui/consultacartera.h"
+#include "accounting/contabilizacion.h"
 #include "platform/campodigitado.h"
 
 #include "accounting/lineascomprobante.h"

@@ -1,5 +1,6 @@
 // Over the thin size: its header of 31 fields, 17 columns and five totals are ~70 lines of declarations.
 #include "returns/ui/consdevolucion.h"
+#include "accounting/contabilizacion.h"
 
 #include "platform/dbgrid.h"
 #include "platform/fbconnection.h"

@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/fbconnection.h"
+#include "platform/navegador.h"
 #include "shell/tipodocumento.h"
 #include "shell/ui/ventanas.h"
 
@@ -228,6 +229,8 @@ TfconsultaDocumento::PanelLinea TfconsultaDocumento::panel_linea(const QList<QPa
         p.rejilla->addWidget(new QLabel(campos[i].first), i / por_fila, (i % por_fila) * 2);
         p.rejilla->addWidget(e, i / por_fila, (i % por_fila) * 2 + 1);
     }
+    // Focusing the panel puts the cursor in its first box.
+    if (!p.cajas.isEmpty()) p.caja->setFocusProxy(p.cajas.first().second);
     p.caja->hide();
     return p;
 }
@@ -268,4 +271,44 @@ QGridLayout *TfconsultaDocumento::cajas_totales(const QList<Total> &totales, int
             ++i;
         }
     return g;
+}
+
+QWidget *TfconsultaDocumento::navegador_lineas(DbGrid *grilla, ClientDataSet *l, bool solo_mover, const QString &columna_id,
+                                               const QString &columna_item, qint64 id)
+{
+    Navegador::Acciones acciones;
+    if (!solo_mover) {
+        const auto en_fila = [grilla, l] {
+            const int f = grilla->filaActual();
+            if (f >= 0 && f < l->recordCount()) l->setRecNo(f);
+        };
+        // After a line goes, the cursor stands on the dataset's current line.
+        const auto a_la_fila = [grilla, l] {
+            if (l->recNo() >= 0) grilla->setCurrentIndex(grilla->model()->index(l->recNo(), 0));
+        };
+        acciones.insertar = [grilla, l, columna_id, columna_item, id] {
+            int item = 0;
+            for (int r = 0; r < l->recordCount(); ++r) item = std::max(item, l->rowValue(r, l->fieldIndex(columna_item)).toInt());
+            if (!l->append()) return;
+            l->setValue(columna_id, id);
+            l->setValue(columna_item, item + 1);
+            if (l->post()) grilla->setCurrentIndex(grilla->model()->index(l->recordCount() - 1, 0));
+            else l->cancel();
+        };
+        acciones.eliminar = [l, en_fila, a_la_fila] {
+            en_fila();
+            if (l->recordCount()) l->remove();
+            a_la_fila();
+        };
+        acciones.grabar = [l] { l->post(); };
+        acciones.cancelar = [l, en_fila, a_la_fila] {
+            l->cancel();
+            en_fila();
+            if (l->recNo() >= 0 && l->rowStatus(l->recNo()) == ClientDataSet::Inserted) l->remove();
+            a_la_fila();
+        };
+    }
+    auto *n = new Navegador(grilla, acciones, this);
+    n->setObjectName(QStringLiteral("navegador"));
+    return n;
 }

@@ -154,6 +154,12 @@ protected:
     // The totals as captioned read-only boxes aligned right (kept by caption), `filas` down,
     // then the next pair of columns; the hidden ones after the shown, so they leave no gaps.
     QGridLayout *cajas_totales(const QList<Total> &totales, int filas);
+    // The lines' navigator under `grilla`: with `solo_mover` it only moves through the lines;
+    // otherwise it also inserts, deletes, posts and cancels them in memory (the window never
+    // saves). An inserted line is a blank one at the end, tied to the document by `columna_id`
+    // and numbered after the highest `columna_item`; cancelling while on it takes it out again.
+    QWidget *navegador_lineas(DbGrid *grilla, ClientDataSet *lineas, bool solo_mover, const QString &columna_id,
+                              const QString &columna_item, qint64 id);
     // Keys typed in `w` (a grid or box that would take them first) go to the table first.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;

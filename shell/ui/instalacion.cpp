@@ -11,7 +11,7 @@ struct Instalacion
 {
     Instalacion()
     {
-        WindowRegistry::opener = [](const QString &clase, WindowRegistry::Mode modo) {
+        WindowRegistry::opener() = [](const QString &clase, WindowRegistry::Mode modo) {
             if (!qobject_cast<QApplication *>(QCoreApplication::instance())) return false;
             if (!Ventanas::disponible(clase)) {
                 Ventanas::abra(clase, nullptr); // says that it is not available

@@ -142,8 +142,8 @@ private slots:
     {
         // "Yes" opens the new-account form and the caller goes on with true.
         QString abierta;
-        const WindowRegistry::Opener antes = WindowRegistry::opener;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) {
+        const WindowRegistry::Opener antes = WindowRegistry::opener();
+        WindowRegistry::opener() = [&](const QString &c, WindowRegistry::Mode) {
             abierta = c;
             return true;
         };
@@ -151,7 +151,7 @@ private slots:
         QVERIFY(cnt->valide_cuenta(QStringLiteral("143599")));
         QCOMPARE(abierta, QStringLiteral("Tfnvacuenta"));
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("143599"));
-        WindowRegistry::opener = antes;
+        WindowRegistry::opener() = antes;
 
         dialogs->clear();
         QCOMPARE(cnt->nom_cuenta(QStringLiteral("143505")), QStringLiteral("MERCANCIAS EN EXISTENCIA"));

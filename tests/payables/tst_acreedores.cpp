@@ -20,6 +20,7 @@
 #include "shell/principal.h"
 #include "shell/ui/principal.h"
 #include "shell/ui/ventanas.h"
+#include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -210,12 +211,16 @@ private slots:
         auto *c = abierta<Tfconscxpagar>();
         QVERIFY(c);
         QVERIFY(c->core().consulta());
-        // On a window a common screen gives it, the balance, the last summed column, is in view
-        // without scrolling: the text columns give way.
+        // A resizable child window, as big as the main window's area lets it (margins 140 and
+        // 150, one child open before it): the balance, the last summed column, is in view
+        // without scrolling, the text columns giving way.
         auto *g = c->findChild<DbGrid *>(QStringLiteral("grilla"));
         QVERIFY(g);
         const int saldo = g->model()->columnCount() - 1;
-        c->resize(1100, c->height());
+        auto *sub = qobject_cast<QMdiSubWindow *>(c->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->width(), ventana->area()->viewport()->width() - 6 - 150);
+        QCOMPARE(sub->height(), ventana->area()->viewport()->height() - 8 - 140);
         QTRY_VERIFY(g->viewport()->width() > 1000);
         QVERIFY2(g->columnViewportPosition(saldo) + g->columnWidth(saldo) <= g->viewport()->width(),
                  qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(saldo)).arg(g->columnWidth(saldo)).arg(g->viewport()->width())));
@@ -226,6 +231,7 @@ private slots:
         auto *m = abierta<Tfmovimientos>();
         QVERIFY(m);
         QCOMPARE(m->core().nit(), QStringLiteral("800999000"));
+        QCOMPARE(m->parentWidget()->width(), ventana->area()->viewport()->width() - 6 - 150);
         QVERIFY(abierta<Tfbuscprove>()); // the search stays open beside them
     }
 
@@ -319,6 +325,23 @@ private slots:
         QTRY_VERIFY(!abierta<Tfconscxpagar>());
     }
 
+    // A date typed into the payables window reads the list again and heads its print with that date.
+    void payablesDateHeadsThePrint()
+    {
+        fdmter->nit_seleccionado = QStringLiteral("800999000");
+        fdm->modo_consulta = true;
+        auto *w = abra<Tfconscxpagar>("Tfconscxpagar");
+        fdm->modo_consulta = false;
+        auto *f = w->findChild<CampoFecha *>(QStringLiteral("fecha"));
+        QVERIFY(f);
+        f->setText(QStringLiteral("2026/06/30"));
+        QVERIFY(f->confirme());
+        QCOMPARE(w->grid()->model()->rowCount(), 5);
+        QVERIFY2(w->grid()->tituloImpresion().contains(QStringLiteral("Fecha: 2026/06/30")), qPrintable(w->grid()->tituloImpresion()));
+        QVERIFY(w->grid()->tituloImpresion().contains(QStringLiteral("800999000")));
+        w->close();
+    }
+
     // The balances around a range starting on the 1st, the running balance, F8 by short name, the
     // payments of the paid invoice and their viewer.
     void movementsBalancesAndPayments()
@@ -359,6 +382,13 @@ private slots:
         const VisorCartera sin = m.consulte();
         QCOMPARE(sin.mensaje, QStringLiteral("Consulte El Documento En el Modulo Correspondiente"));
         QVERIFY(sin.cerrar);
+        // A range without movements says the same and closes too.
+        m.desde = m.hasta = QDate(2020, 1, 1);
+        m.abra();
+        QVERIFY(m.ds().isEmpty());
+        const VisorCartera vacia = m.consulte();
+        QCOMPARE(vacia.mensaje, QStringLiteral("Consulte El Documento En el Modulo Correspondiente"));
+        QVERIFY(vacia.cerrar);
     }
 
     // The consult window of each payables type, and what a window may not open.
@@ -422,6 +452,9 @@ private slots:
         QVERIFY(!banco(b, 7001, "DUPLICADO")); // the same code twice is refused, the window stays
         b->core().ds().cancel();
         QVERIFY(abierta<Tfbancos>());
+        // Alt alone held: F2 does nothing (the row is not written, the window stays).
+        QTest::keyClick(b, Qt::Key_F2, Qt::AltModifier);
+        QVERIFY(abierta<Tfbancos>());
         QTest::keyClick(b, Qt::Key_Escape);
         QTRY_VERIFY(!abierta<Tfbancos>());
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM BANCOS")).toInt(), antes);
@@ -431,6 +464,12 @@ private slots:
         QTRY_VERIFY(!abierta<Tfbancos>());
         QCOMPARE(uno(QStringLiteral("SELECT BANC_NOMBRE || '/' || BANC_NIT FROM BANCOS WHERE BANC_COD = 7001")).toString(),
                  QStringLiteral("BANCO DE PRUEBA/860002964"));
+        // With Ctrl held F2 still writes and closes.
+        b = abra<Tfbancos>("Tfbancos");
+        QVERIFY(banco(b, 7002, "OTRO BANCO"));
+        QTest::keyClick(b, Qt::Key_F2, Qt::ControlModifier);
+        QTRY_VERIFY(!abierta<Tfbancos>());
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM BANCOS WHERE BANC_COD = 7002")).toInt(), 1);
     }
 };
 

@@ -147,6 +147,7 @@ private slots:
         QVERIFY(c.find(QStringLiteral("N01")).y > c.find(QStringLiteral("N10")).y);
         QCOMPARE(copias(53, 1), antes + 1);
         QCOMPARE(p->sistema().titulo_trabajo, QString::fromUtf8("Aplicación de crédito No. PA0000001"));
+        QCOMPARE(p->sistema().titulo_informe, QString::fromUtf8("Aplicación Proveedor No. PA0000001"));
     }
 
     // The advance: a closing-pass row prints, an item row never, all on one page.

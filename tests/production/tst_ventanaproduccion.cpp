@@ -103,14 +103,14 @@ private slots:
         limpie_dialogos();
         // The print dialog and the posting review are not shown here: what opens is recorded.
         QStringList abiertas;
-        const auto opener = WindowRegistry::opener;
+        const auto opener = WindowRegistry::opener();
         const auto revisar = Tcontabilizacion::revisar;
-        WindowRegistry::opener = [&](const QString &c, WindowRegistry::Mode) {
+        WindowRegistry::opener() = [&](const QString &c, WindowRegistry::Mode) {
             return abiertas << c + QLatin1Char(' ') + TipoDocumento::tome_id(19), true;
         };
         Tcontabilizacion::revisar = nullptr;
         const bool grabada = w.grabar();
-        WindowRegistry::opener = opener;
+        WindowRegistry::opener() = opener;
         Tcontabilizacion::revisar = revisar;
         QVERIFY(grabada);
         const int id = uno("SELECT MAX(PROR_ID) FROM PRODUCCION_ORDEN").toInt();

@@ -13,11 +13,13 @@
 #include "purchases/ui/consultacompra.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 class TstCompras : public QObject, public EntornoDemo
@@ -253,6 +255,27 @@ private slots:
         QCOMPARE(abiertas, (QStringList{"Tfimprfacturac 3", "Tfimprarticulo 3"}));
         QVERIFY(TipoDocumento::de(21).id().isEmpty() && fdmart->id_rotulos.isEmpty());
 
+        // The lines' navigator inserts and deletes in memory only; a confirmed invoice only moves.
+        {
+            const auto boton = [](QWidget &v, const char *n) { return v.findChild<QToolButton *>(QString::fromUtf8(n)); };
+            QVERIFY(boton(w, "Primero") && boton(w, "Insertar") && boton(w, "Eliminar") && boton(w, "Cancelar"));
+            const int lineas = w.grilla()->model()->rowCount();
+            const QVariant guardadas = fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = 3"));
+            boton(w, "Insertar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas + 1);
+            boton(w, "Cancelar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas);
+            boton(w, "Primero")->click();
+            boton(w, "Eliminar")->click();
+            QCOMPARE(w.grilla()->model()->rowCount(), lineas - 1);
+            QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM FACTURAS_COMPRAS_DETALLE WHERE FACO_ID = 3")), guardadas);
+            sql("UPDATE FACTURAS_COMPRA SET FACO_CONFIRMA = 'S' WHERE FACO_ID = 3");
+            fdmfact->id_factura_compra() = QStringLiteral("3");
+            Tfconsfactcomp confirmada;
+            QVERIFY(boton(confirmada, "Siguiente") && !boton(confirmada, "Insertar") && !boton(confirmada, "Eliminar"));
+            sql("UPDATE FACTURAS_COMPRA SET FACO_CONFIRMA = 'N' WHERE FACO_ID = 3");
+        }
+
         fdmfact->id_factura_compra() = QStringLiteral("2");
         Tfconsfactcomp anulada;
         QVERIFY(anulada.abierta());
@@ -285,16 +308,30 @@ private slots:
         QVERIFY(cr.bases_iva()->isVisible());
         foto(&cr, QStringLiteral("notascredito2.png"));
 
+        sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_ACUMULADO = 'S', NDPR_CONTADO = 'N', NDPR_DTOFFECHA = '2026-03-10', "
+            "NDPR_DTOFPOR = 2.5, NDPR_DTOFMONTO = 25 WHERE NDPR_ID = 1");
         fdmcxp->id_notadebito() = QStringLiteral("1");
         Tfnotasdebito2 db;
         QVERIFY(db.abierta());
         QCOMPARE(db.valor(QStringLiteral("Monto:")), QStringLiteral("1,000.00"));
+        // The weekly-summary and cash flags, and the discount for paying early.
+        const auto marca = [&db](const char *n) {
+            for (QCheckBox *b : db.findChildren<QCheckBox *>())
+                if (b->text() == QLatin1String(n)) return b;
+            return static_cast<QCheckBox *>(nullptr);
+        };
+        QVERIFY(marca("Resumen semanal") && marca("Resumen semanal")->isChecked());
+        QVERIFY(marca("FE Contado") && !marca("FE Contado")->isChecked());
+        QCOMPARE(db.valor(QStringLiteral("Si paga antes de:")), QStringLiteral("2026/03/10"));
+        QCOMPARE(db.valor(QStringLiteral("% :")), QStringLiteral("2.50"));
+        QCOMPARE(db.valor(QStringLiteral("descuente:")), QStringLiteral("25.00"));
         QCOMPARE(db.valor(QStringLiteral("Total:")), QStringLiteral("1,071.00"));
         QVERIFY(db.valor(QStringLiteral("Centro costos:")).contains(QStringLiteral("ADMINISTRACION")));
         QCOMPARE(db.valor(QStringLiteral("Cta. por pagar:")), QString()); // the note names no account
         // The article-lines button sits below the centre's half-filled row, not over its label.
         db.show();
         QVERIFY(QTest::qWaitForWindowExposed(&db));
+        foto(&db, QStringLiteral("notasdebito2.png"));
         QLabel *centro = nullptr;
         for (QLabel *l : db.findChildren<QLabel *>())
             if (l->text() == QLatin1String("Centro costos:")) centro = l;

@@ -234,6 +234,14 @@ private slots:
         boton("Eliminar")->click();
         QCOMPARE(w.grilla()->model()->rowCount(), lineas - 1);
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ORDENES_COMPRA_DETALLE WHERE ORDC_ID = 1")), guardadas);
+        // F5 opens the line panel on its warehouse; F2 then only closes it, the next F2 prints.
+        QTest::keyClick(&w, Qt::Key_F5);
+        QVERIFY(w.panel()->isVisible());
+        QCOMPARE(w.focusWidget()->objectName(), QStringLiteral("BODE_COD"));
+        w.grilla()->setFocus();
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(!w.panel()->isVisible());
+        QVERIFY(abiertas.isEmpty());
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprorden 1")});
         w.close();

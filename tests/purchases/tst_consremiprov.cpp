@@ -148,6 +148,11 @@ private slots:
             QVERIFY(w->boton_contabilidad()->isEnabled());
             QVERIFY(!w->boton_replica()->isVisible());
             QPointer<Tfconsremiprov> vivo(w);
+            // F5 opens the line panel on its warehouse; F2 there only closes it.
+            QTest::keyClick(w, Qt::Key_F5);
+            QCOMPARE(w->focusWidget()->objectName(), QStringLiteral("BODE_COD"));
+            QTest::keyClick(w, Qt::Key_F2);
+            QVERIFY(abiertas.isEmpty());
             QTest::keyClick(w, Qt::Key_F2);
             QCOMPARE(abiertas, QStringList{QStringLiteral("Tfimprremisionc 1")});
             QTRY_VERIFY(!vivo || !vivo->isVisible());

@@ -161,6 +161,33 @@ private slots:
         QCOMPARE(p->texto_qr(), lineas.join(QLatin1Char('\n')));
     }
 
+    // The total in words names the currency the return prints in: its own named one, else its
+    // invoice's; in pesos, or with no foreign currency named, the configured words.
+    void totalEnLetras_data()
+    {
+        QTest::addColumn<QVariant>("moneda");
+        QTest::addColumn<bool>("extranjera");
+        QTest::addColumn<bool>("dolares");
+        QTest::newRow("dolares en dolares") << QVariant(1) << true << true;
+        QTest::newRow("dolares en pesos") << QVariant(1) << false << false;
+        QTest::newRow("sin moneda, factura en pesos") << QVariant() << true << false;
+    }
+    void totalEnLetras()
+    {
+        QFETCH(QVariant, moneda);
+        QFETCH(bool, extranjera);
+        QFETCH(bool, dolares);
+        const auto demo = qScopeGuard([this] { env->companySql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = 1, DEVT_MONEDA = NULL WHERE DEVT_ID = 33002"); });
+        env->companySql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = 4000, DEVT_MONEDA = ? WHERE DEVT_ID = 33002", {moneda});
+        auto p = std::make_unique<ImprDevolucion>(dm->Velmora, 33002);
+        p->extranjera = extranjera;
+        QVERIFY(p->abra());
+        const QString t = p->encabezado(QStringLiteral("TOTAL FACTURA LETRAS"), ContextoImpresion()).texto;
+        QVERIFY2(!t.isEmpty(), "sin total en letras");
+        QCOMPARE(t.contains(QStringLiteral("DOLARES")), dolares);
+        QCOMPARE(t.contains(QStringLiteral("PESOS")), !dolares);
+    }
+
     void copias_y_formatos()
     {
         auto p = abra(33002);

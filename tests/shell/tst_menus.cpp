@@ -4,6 +4,7 @@
 #include "tests/support/testenv.h"
 #include "shell/dm.h"
 #include "shell/menus.h"
+#include "shell/modulos.h"
 #include "shell/principal.h"
 #include "shell/ui/principal.h"
 #include "shell/ui/ventanas.h"
@@ -77,6 +78,8 @@ class TstMenus : public QObject
     void arranque(const QString &usuario)
     {
         dm = std::make_unique<Tfdm>();
+        // The other data modules, as the program has them: the windows of the menu use them.
+        ModulosDatos::crear(2, 99);
         core = std::make_unique<Tprincipal>(QStringList{"velmora", "ENTRADA", usuario, "01", "masterkey", env->location()});
         ventana = std::make_unique<Tfprincipal>(*core);
         ventana->resize(1400, 900);
@@ -105,6 +108,7 @@ private slots:
     {
         ventana.reset();
         core.reset();
+        ModulosDatos::liberar();
         dm.reset();
         env.reset();
     }
@@ -328,6 +332,7 @@ private slots:
         // A refused button closes the menu, not the program.
         ventana.reset();
         core.reset();
+        ModulosDatos::liberar();
         dm.reset();
         arranque("VENDEDOR");
         ventana->boton("b_mantenimiento")->click();

@@ -5,7 +5,7 @@
 // The windows are split in shards (VELMORA_ROBOT_TROZO="i/n"), each its own test program run.
 
 #include "tests/support/entorno.h"
-#include "tests/support/traspasos.h"
+#include "tests/support/abreventana.h"
 #include "platform/campodigitado.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
@@ -59,33 +59,6 @@ const QStringList kIngles = {
     "Margins", "Orientation", "Paper", "Find", "Next", "Previous", "Back", "Finish", "Today", "Clear", "Search",
     "Filter", "Loading", "Yes to All", "No to All", "Save All", "Restore Defaults", "Don't Save", "Dataset", "is not",
     "not in", "Cannot", "Invalid", "failed"};
-
-// How the robot opens a window no menu entry opens and no document kind describes: the hand-over
-// its caller sets first (a field of the walk driver's vocabulary) and the demo document's value.
-struct Traspaso
-{
-    const char *clase;
-    const char *campo; // Traspasos::campo name
-    const char *valor; // SQL giving the value on the demo company
-};
-const Traspaso kTraspasos[] = {
-    {"Tfconsnotadebicar", "fdmcar.id_nota_debito", "SELECT MIN(NDCL_ID) FROM NOTAS_DEBITO_CLIENTES"},
-    {"Tfconsnotacredcar", "fdmcar.id_nota_credito", "SELECT MIN(NCCL_ID) FROM NOTAS_CREDITO_CLIENTES"},
-    {"TfaplicacionCaR", "fdmcar.id_aplicacion", "SELECT MIN(APCL_ID) FROM APLICACION_CLIENTE"},
-    {"Tfconsanticipocar", "fdmcar.id_anticipo", "SELECT MIN(ANCL_ID) FROM ANTICIPOS_CLIENTE"},
-    {"Tfconsdevolucioncheque", "fdmcar.id_devolucion_cheque", "SELECT MIN(DVCH_ID) FROM DEVOLUCION_CHEQUES"},
-    {"Tfconsaplicacxp", "fdmcxp.id_aplicacion", "SELECT MIN(APPR_ID) FROM APLICACION_PROVEEDOR_DETALLE"},
-    {"Tfconsrecicaja", "fdmcja.id_recibo", "SELECT MIN(RECA_ID) FROM RECIBOS_CAJA"},
-    {"Tfedtmovimien", "fdmcnt.comprobante_editar", "SELECT MIN(ENCO_CONSEC) FROM COMPROBANTE_ENCABEZADO"},
-    {"Tfmodnotacliente", "fdmter.nota_seleccionada", "SELECT MIN(NOCL_ID) FROM NOTAS_CLIENTES"},
-    {"Tfmodtercero", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM TERCEROS"},
-    {"Tfmodcliente", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM CLIENTES"},
-    {"Tfmodproveedor", "fdmter.nit_consulta", "SELECT MIN(TERC_NIT) FROM PROVEEDORES"},
-    {"Tfmodcuenta", "fdmcnt.cuenta_elegida", "SELECT MIN(CUEN_COD) FROM CUENTAS"},
-    {"Tfmodcuentaniif", "fdmcnt.cuenta_elegida", "SELECT MIN(CUEN_COD) FROM CUENTAS_NIIF"},
-    {"Tfconsrediptos", "fdmter.redencion_seleccionada", "SELECT MIN(PTRE_ID) FROM PUNTOS_REDENCION WHERE PTRE_ID > 0"},
-    {"Tfconsrediptosv", "fdmter.redencion_seleccionada", "SELECT MIN(PTVR_ID) FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID > 0"},
-};
 
 // Documents of the kinds the demo company has none of, for their view windows.
 const char *const kDocumentosRobot[] = {
@@ -457,48 +430,6 @@ class TstRobotVentanas : public QObject
             if (c.icon == DialogService::Error) hallazgo(QString(), QStringLiteral("esc-error"), c.text.left(100));
     }
 
-    // The menu entry that opens the class, if any.
-    const EntradaMenu *entrada_de(const QString &clase) const
-    {
-        for (const auto *l : {&Tmenus::principal(), &Tmenus::superiores(), &Tmenus::izquierdos(), &Tmenus::mantenimiento()})
-            for (const EntradaMenu &e : *l)
-                if (e.clase == clase && e.accion.isEmpty()) return &e;
-        return nullptr;
-    }
-
-    // A document kind's view, consult or print window gets the kind's first demo document in the
-    // kind's slot, as the kind's search hands it over.
-    bool traspase_por_tipo(const QString &clase)
-    {
-        for (const TipoDocumento *t : TipoDocumento::todos()) {
-            const bool vista = clase == t->ventana_vista || clase == t->ventana_consulta, impresion = clase == t->ventana_impresion;
-            if ((!vista && !impresion) || t->encabezado.isEmpty() || t->columna_id.isEmpty()) continue;
-            QString id;
-            try {
-                id = fdm->Velmora.scalar(QStringLiteral("SELECT FIRST 1 %1 FROM %2 ORDER BY 1").arg(t->columna_id, t->encabezado)).toString();
-            } catch (const std::exception &) {
-                continue;
-            }
-            if (id.isEmpty()) continue;
-            t->id() = id;
-            return true;
-        }
-        return false;
-    }
-
-    bool traspase(const QString &clase)
-    {
-        for (const Traspaso &t : kTraspasos) {
-            if (clase != QLatin1String(t.clase)) continue;
-            QString *c = Traspasos::campo(QLatin1String(t.campo));
-            if (!c) return false;
-            *c = fdm->Velmora.scalar(QString::fromUtf8(t.valor)).toString();
-            return true;
-        }
-        traspase_por_tipo(clase);
-        return true;
-    }
-
     // Opens the class as its caller does and runs the robot on it; false when it did not open.
     bool abra_y_recorra(const QString &clase, QString &porque)
     {
@@ -528,20 +459,9 @@ class TstRobotVentanas : public QObject
         });
         modal.start();
         cajas->clear();
-        if (const EntradaMenu *e = entrada_de(clase)) {
-            ventana->ejecute_entrada(*e);
-        } else {
-            if (!traspase(clase)) {
-                porque = QStringLiteral("unknown hand-over field");
-                return false;
-            }
-            // A dialog is waited for by its callers; any other window opens as a child.
-            QWidget *creada = WindowRegistry::instance().create(clase, nullptr);
-            const bool es_dialogo = qobject_cast<QDialog *>(creada) != nullptr;
-            delete creada;
-            espere();
-            if (!traspase(clase)) return false;
-            Ventanas::abra(clase, ventana->area(), es_dialogo ? Ventanas::modal() : Ventanas::Apertura{});
+        if (!AbreVentana::abra(clase, *ventana, espere)) {
+            porque = QStringLiteral("unknown hand-over field");
+            return false;
         }
         espere();
         if (!hecho) {

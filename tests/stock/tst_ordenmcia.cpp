@@ -76,9 +76,12 @@ class TstOrdenMcia : public QObject, public EntornoDemo
                             {id, ++item, q, QString::fromLatin1(a)});
     }
 
+    std::unique_ptr<VentanasAnotadas> ventanas; // the print form after a save
+
 private slots:
     void initTestCase()
     {
+        ventanas = std::make_unique<VentanasAnotadas>();
         abra_entorno(10);
         cmp = std::make_unique<Tfdmcmp>();
     }
@@ -87,6 +90,7 @@ private slots:
     {
         cmp.reset();
         cierre_entorno();
+        ventanas.reset();
     }
 
     void lineAmounts_data()

@@ -54,9 +54,12 @@ class TstReservas : public QObject, public EntornoDemo
         return g.grabe() ? g.id() : 0;
     }
 
+    std::unique_ptr<VentanasAnotadas> ventanas; // the print form after a save
+
 private slots:
     void initTestCase()
     {
+        ventanas = std::make_unique<VentanasAnotadas>();
         abra_entorno(10);
         fact = std::make_unique<Tfdmfact>();
         const QVariantList f = dm->Velmora.selectRow(
@@ -76,6 +79,7 @@ private slots:
     {
         fact.reset();
         cierre_entorno();
+        ventanas.reset();
     }
 
     void expiryFollowsTheDate()

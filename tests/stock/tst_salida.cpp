@@ -34,9 +34,12 @@ class TstSalida : public QObject, public EntornoDemo
         return uno("SELECT EXAR_COSPRO FROM EXISTENCIAS_ARTICULO WHERE ARTI_COD = ?", {QString::fromLatin1(a)}).toDouble();
     }
 
+    std::unique_ptr<VentanasAnotadas> ventanas;
+
 private slots:
     void initTestCase()
     {
+        ventanas = std::make_unique<VentanasAnotadas>();
         abra_entorno(10, true);
         // The stock company: a second company database, made from this one before any exit.
         QVERIFY(QDir().mkpath(env->location() + "/datos/02"));
@@ -44,7 +47,11 @@ private slots:
         configure("INVENTARIO", "ARTICULOS", "NOMBRE DE USUARIO PARA REPLICACION DE ARTICULOS", "SYSDBA");
         configure("INVENTARIO", "ARTICULOS", "CLAVE DE USUARIO PARA REPLICACION DE ARTICULOS", "masterkey");
     }
-    void cleanupTestCase() { cierre_entorno(); }
+    void cleanupTestCase()
+    {
+        cierre_entorno();
+        ventanas.reset();
+    }
 
     // Q = 2 boxes of F = 12 at C = 1,000 a box, P = 19 %, K = 50 a unit: the consumption tax
     // counts Q × K × F in every case.
@@ -112,9 +119,11 @@ private slots:
 
         const qint64 marca = uno("SELECT MAX(MVAR_CONS) FROM MOVIMIENTO_ARTICULO").toLongLong();
         auto g = grabacion_salida(s.doc, s.reglas);
+        ventanas->abiertas.clear();
         QVERIFY(g->grabe());
         const int id = g->id();
         QVERIFY(id > 0);
+        QCOMPARE(ventanas->abiertas, QStringList{QStringLiteral("Tfimprsalida")}); // the print form, waited for
         QCOMPARE(saldo("A000001"), 0.0);
         QCOMPARE(uno("SELECT SUM(MVAR_CANT) FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 12 AND MVAR_IDREF = ? AND "
                      "MVAR_CONS > ?",

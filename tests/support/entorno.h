@@ -7,6 +7,7 @@
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
 #include "platform/dialogservice.h"
+#include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/dminv.h"
@@ -17,6 +18,24 @@
 #include <QtTest>
 #include <functional>
 #include <memory>
+
+// While it lives, the windows the rules open by class name (the print form after a save) are
+// recorded instead of opened, whether or not the window layer is loaded in the test.
+struct VentanasAnotadas
+{
+    QStringList abiertas;
+    WindowRegistry::Opener antes = WindowRegistry::opener();
+    VentanasAnotadas()
+    {
+        WindowRegistry::opener() = [this](const QString &c, WindowRegistry::Mode) {
+            abiertas << c;
+            return true;
+        };
+    }
+    ~VentanasAnotadas() { WindowRegistry::opener() = antes; }
+    VentanasAnotadas(const VentanasAnotadas &) = delete;
+    VentanasAnotadas &operator=(const VentanasAnotadas &) = delete;
+};
 
 // The data modules a demo starts with.
 enum ModuloDemo { ModuloArticulos = 1, ModuloTerceros = 2, ModuloInventario = 4, ModuloContabilidad = 8 };

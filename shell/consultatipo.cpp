@@ -1,7 +1,6 @@
-#include "accounting/consultatipo.h"
+#include "shell/consultatipo.h"
 
-#include "accounting/consultadocumento.h"
-#include "accounting/dmcnt.h"
+#include "shell/consultadocumento.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -99,25 +98,11 @@ double TConsultaTipo::suma(const QString &campo) const
     return s;
 }
 
-Tcontabilizacion::Accion TConsultaTipo::contabilice()
+ContabilidadDocumento::Accion TConsultaTipo::contabilice()
 {
-    if (anulado()) return Tcontabilizacion::Accion::Nada;
+    using ContabilidadDocumento::Accion;
+    if (anulado() || !ContabilidadDocumento::contabilice) return Accion::Nada;
     const QString pref = prefijo();
-    const QDate f = fecha();
-    const int tipo = m_def.tipo;
-    int comprobante = 0;
-    const auto a = Tcontabilizacion::contabilice_o_abra(
-        tipo, int(m_id), [&] { return m_def.interfaz ? m_def.interfaz(pref) : 0; },
-        [&](int interfaz) {
-            if (m_def.contabilice) return m_def.contabilice(int(m_id), interfaz, f);
-            return Tcontabilizacion::contabilice(Tcontabilizacion::procedimiento(tipo), int(m_id), interfaz, f);
-        },
-        &comprobante);
-    // The voucher just written is shown at once, as the next F11 would show it.
-    if (a == Tcontabilizacion::Accion::Contabilizado && comprobante != 0 && fdmcnt &&
-        fdm->acceso_editacomproba(fdm->usuario, QStringLiteral("CONTABILIDAD"), 31)) {
-        fdmcnt->comprobante_editar = QString::number(comprobante);
-        return Tcontabilizacion::Accion::Comprobante;
-    }
-    return a;
+    return ContabilidadDocumento::contabilice(
+        {m_def.tipo, m_id, fecha(), [this, pref] { return m_def.interfaz ? m_def.interfaz(pref) : 0; }, m_def.contabilice});
 }

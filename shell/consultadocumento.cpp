@@ -1,4 +1,4 @@
-#include "accounting/consultadocumento.h"
+#include "shell/consultadocumento.h"
 
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"

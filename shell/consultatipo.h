@@ -5,8 +5,8 @@
 // interface and the review) and the print hand-over. A family (stock, sales, purchases) adds its
 // own figures by overriding the opening of an id; the window stores nothing of it.
 
-#include "accounting/contabilizacion.h"
 #include "platform/clientdataset.h"
+#include "shell/contabilidaddocumento.h"
 #include "shell/tipodocumento.h"
 
 #include <QDate>
@@ -67,7 +67,7 @@ public:
 
     // F11: nothing for an annulled document; the voucher in the editor, or the posting and its
     // review.
-    Tcontabilizacion::Accion contabilice();
+    ContabilidadDocumento::Accion contabilice();
     // F2/F12: the document into its kind's print hand-over; false when the kind has no print.
     bool entregue_impresion() const { return m_id > 0 && m_k->entregue_impresion(m_id); }
     // One header column read again (the print may have sent the document and stored its
