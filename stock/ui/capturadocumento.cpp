@@ -884,6 +884,8 @@ bool TfcapturaDocumento::grabar()
     m_observaciones->hide();
     llene_listas();
     refresque();
+    // The next document starts at its number.
+    m_numero->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
