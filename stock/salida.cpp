@@ -106,6 +106,7 @@ TLineasDocumento::Opciones opciones(const TSalida::Configuracion &c)
     o.accion_maximo = QStringLiteral("IGNORAR");
     // The lot's expiry is shown ("Vence Lote"), not asked for: the lot already exists.
     o.vence_obligatorio = false;
+    o.bodega_ajena_al_usuario = true;
     return o;
 }
 } // namespace

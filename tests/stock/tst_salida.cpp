@@ -193,6 +193,24 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // A line's warehouse the user cannot use is refused as such and the header's comes back.
+    void foreignWarehouseTakesTheHeaders()
+    {
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(s.doc.existe_bodega("02"));
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        QVERIFY(l.asigne("BODE_COD", "02"));
+        limpie_dialogos();
+        QVERIFY(!l.asigne("BODE_COD", "ZZ"));
+        QCOMPARE(dialogs->texts(), QStringList{"La bodega indicada no existe o no esta disponible para el usuario."});
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QStringLiteral("01"));
+        l.cancele();
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()
