@@ -211,6 +211,39 @@ private slots:
         l.cancele();
     }
 
+    // A line moved to another warehouse is checked against that warehouse's stock on its own:
+    // the article's lines left in the first warehouse do not count there.
+    void lineMovedToAnotherWarehouse()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        const auto ponga = [&](const char *bodega, double cuanto, int ref) {
+            const double falta = cuanto - saldo("A000001", bodega);
+            if (falta > 0)
+                env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                                "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', ?, ?, 11, ?, 1, ?, 2000, 2000)",
+                                {QString::fromLatin1(bodega), dm->hoy().addDays(-1), ref, falta});
+        };
+        ponga("01", 4, 9904);
+        ponga("02", 3, 9905);
+        QVERIFY(saldo("A000001", "02") < 5);
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(l.inserte());
+            QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+            QVERIFY(l.asigne("SADE_CANT", 2.0));
+            if (i == 0) QVERIFY(l.poste());
+        }
+        limpie_dialogos();
+        QVERIFY(l.asigne("BODE_COD", "02"));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 2.0);
+        QVERIFY(dialogs->texts().isEmpty());
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()
