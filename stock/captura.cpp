@@ -450,7 +450,7 @@ bool TCapturaDocumento::cambie_numero(const QString &texto)
     const QString propuesto = m ? Tfdm::complete_numero(m->value(QStringLiteral("PREF_ACTUAL")).toString()) : QString();
     QString campo = texto;
     if (!fdm->valide_numero(m_def.tipo, pref, propuesto, campo)) {
-        asigne(m_documento->columna_numero, QString());
+        asigne(m_documento->columna_numero, m_def.rechazo_devuelve_propuesto ? propuesto : QString());
         return false;
     }
     const QString id = fdm->id_documento_encontrado(m_def.tipo);

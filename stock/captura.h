@@ -29,6 +29,9 @@ public:
         // A saved document's lines flagged annulled (the kind's annulled column 'S') are not read;
         // new lines still number after the highest stored one.
         bool solo_lineas_vigentes = false;
+        // A taken number the user declines to consult puts the proposed number back (otherwise
+        // the number empties).
+        bool rechazo_devuelve_propuesto = false;
     };
 
     explicit TCapturaDocumento(Definicion definicion);
@@ -66,6 +69,8 @@ public:
     // Serial rows of the document (SERIALES_DOCUMENTO columns), every line's together.
     QList<QVariantMap> seriales;
     bool recuperado() const { return m_recuperado; }
+    // Line a refused save points at (the window moves its cursor there and clears it); -1 none.
+    int fila_senalada = -1;
 
     // New header with its defaults; clears lines and counters.
     void nuevo();

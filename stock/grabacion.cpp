@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -150,6 +151,36 @@ void TGrabacionDocumento::consolide()
     // The kept lines in item order take the places of the lines held.
     m_doc.elimine_lineas();
     for (const QVariantMap &l : std::as_const(quedan)) m_doc.agregue_linea(l);
+}
+
+bool TGrabacionDocumento::revise_existencias(const QString &bodega)
+{
+    const ColumnasLinea &c = m_reglas.col;
+    const DocumentoInventario &d = documento();
+    const QList<QVariantMap> lineas = m_doc.lineas();
+    QMap<std::pair<QString, QString>, double> totales; // (article, warehouse), by article code
+    for (const QVariantMap &l : lineas) {
+        const double f = l.value(c.factor).toDouble();
+        QString b = bodega.isEmpty() ? txt(l, c.bodega) : bodega;
+        if (b.isEmpty()) b = m_doc.valor(d.columna_bodega).toString();
+        totales[{txt(l, c.articulo), b}] += l.value(c.cantidad).toDouble() * (f == 0 ? 1.0 : f);
+    }
+    const QDate fecha = m_doc.valor(d.columna_fecha).toDate();
+    for (auto it = totales.cbegin(); it != totales.cend(); ++it) {
+        const QString &articulo = it.key().first;
+        const QString unidad =
+            fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {articulo}).toString();
+        if (fdmart->existencia_insuficiente(articulo, it.key().second, fecha, TfdmArt::fijo4(it.value()), unidad,
+                                            fdmart->validar_reservas))
+            continue;
+        for (int i = 0; i < lineas.size(); ++i)
+            if (txt(lineas[i], c.articulo) == articulo) {
+                m_doc.fila_senalada = i;
+                break;
+            }
+        return false;
+    }
+    return true;
 }
 
 bool TGrabacionDocumento::escriba()

@@ -76,6 +76,10 @@ protected:
     virtual void imprima();
     virtual void siguiente();
 
+    // The stock of every article and warehouse (`bodega` when given, else each line's) over all
+    // the lines, in the article's base unit. The first refusal (its message shown by the check)
+    // points the capture at that article's first line.
+    bool revise_existencias(const QString &bodega = QString());
     // Key of a line in the merge: article and warehouse, and the lot for lot articles.
     QString clave_linea(const QVariantMap &linea, QString *clase = nullptr) const;
     // Columns of a table (cached), so only real columns of the held maps are written.

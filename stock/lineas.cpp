@@ -704,8 +704,10 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
     } else if (campo == c.bodega) {
         const QString b = valor.toString();
         if (b.isEmpty() || !m_doc.existe_bodega(b)) {
-            linea.insert(campo, anterior);
+            const bool ajena = !b.isEmpty() && m_reglas.opc.bodega_ajena_al_usuario;
+            linea.insert(campo, ajena ? m_doc.valor(m_doc.documento().columna_bodega) : anterior);
             refuse(b.isEmpty() ? QStringLiteral("Debe indicar una bodega para el movimiento.")
+                   : ajena     ? QStringLiteral("La bodega indicada no existe o no esta disponible para el usuario.")
                                : QStringLiteral("La bodega indicada no existe."));
             avise();
             return false;

@@ -61,6 +61,9 @@ public:
         QString accion_maximo = QStringLiteral("IGNORAR");
         bool admite_inactivos = false;   // an inactive article is accepted (a cost change revalues it)
         bool ensamble_automatico = true; // goods entering refuse articles assembled automatically
+        // A line's warehouse outside the user's list is refused as not available to the user and
+        // the line takes the header's warehouse back (otherwise it keeps the one it had).
+        bool bodega_ajena_al_usuario = false;
     };
 
     TLineasDocumento(ColumnasLinea columnas, Opciones opciones);

@@ -106,6 +106,7 @@ TLineasDocumento::Opciones opciones(const TSalida::Configuracion &c)
     o.accion_maximo = QStringLiteral("IGNORAR");
     // The lot's expiry is shown ("Vence Lote"), not asked for: the lot already exists.
     o.vence_obligatorio = false;
+    o.bodega_ajena_al_usuario = true;
     return o;
 }
 } // namespace
@@ -123,6 +124,7 @@ TCapturaDocumento::Definicion definicion_salida()
         "Se encontró una salida previa que no está correctamente registrada. Desea Eliminarla o Recuperarla?");
     d.clave_tercero_obligatorio = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
                                    QStringLiteral("TERCERO OBLIGATORIO EN SALIDAS DE MERCANCIA")};
+    d.rechazo_devuelve_propuesto = true;
     return d;
 }
 
@@ -140,7 +142,7 @@ std::unique_ptr<TGrabacionSalida> grabacion_salida(TCapturaDocumento &documento,
 {
     TGrabacionDocumento::Variante v;
     v.tipo = 12;
-    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la salida.");
+    v.sin_lineas = QStringLiteral("Debe incluir al menos un item en la entrada.");
     v.clave_consolidar = {QStringLiteral("INVENTARIO"), QStringLiteral("SALIDAS"),
                           QStringLiteral("CONSOLIDE CANTIDADES DE ARTICULOS REPETIDOS EN LA UNIDAD PRINCIPAL")};
     return std::make_unique<TGrabacionSalida>(documento, reglas, v);
@@ -202,7 +204,7 @@ TSalida::TSalida()
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) {
         if (campo == reglas.col.lote) return revise_lote();
-        if (!revise_existencia()) return false;
+        if (!revise_existencia(campo == reglas.col.bodega)) return false;
         // A lot article takes the warehouse's lot that covers the quantity (which may lower it),
         // unless lots are proposed without regard to the quantity.
         if ((campo == reglas.col.cantidad || campo == reglas.col.unidad) && l.es_lote && !config.lote_sin_cantidad &&
@@ -260,7 +262,7 @@ double TSalida::unidades_articulo(const QString &articulo) const
     return total;
 }
 
-bool TSalida::revise_existencia()
+bool TSalida::revise_existencia(bool solo_linea)
 {
     if (reserva_cargada() || !lineas.abierta()) return true;
     QVariantMap &l = lineas.linea;
@@ -269,9 +271,10 @@ bool TSalida::revise_existencia()
     if (articulo.isEmpty() || l.value(c.cantidad).toDouble() == 0) return true;
     const double f = l.value(c.factor).toDouble() == 0 ? 1.0 : l.value(c.factor).toDouble();
     // The article's other lines leave from the same stock: the check counts them all, in this
-    // line's unit.
+    // line's unit; a line moved to another warehouse is checked there on its own.
     if (fdmart->existencia_insuficiente(articulo, l.value(c.bodega).toString(), lineas.fecha(),
-                                        unidades_articulo(articulo) / f, l.value(c.unidad).toString(),
+                                        solo_linea ? l.value(c.cantidad).toDouble() : unidades_articulo(articulo) / f,
+                                        l.value(c.unidad).toString(),
                                         fdmart->validar_reservas))
         return true;
     l.insert(c.cantidad, 0.0);

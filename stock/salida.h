@@ -30,6 +30,8 @@ public:
     std::function<void(qint64 id)> copia_entrada;
 
 protected:
+    // The stock of every article and warehouse over all the lines, once more before the write.
+    bool revise_documento() override { return revise_existencias(); }
     void despues_contabilizar() override
     {
         if (copia_entrada) copia_entrada(id());
@@ -91,8 +93,8 @@ public:
     // of its stored one.
     double unidades_articulo(const QString &articulo) const;
     // The open line's quantity against the stock of its warehouse, counted with the article's
-    // other lines; false (quantity 0) when the stock check refuses it.
-    bool revise_existencia();
+    // other lines (`solo_linea`: on its own); false (quantity 0) when the stock check refuses it.
+    bool revise_existencia(bool solo_linea = false);
     // The open line's lot against its balance at the exit date: short, its message and the lot
     // cleared (false), or the quantity cut to the balance when lots are proposed regardless of it.
     bool revise_lote();

@@ -527,20 +527,7 @@ bool TGrabacionTraslado::revise_documento()
         d.escriba_linea(i, l);
     }
     // The origin's stock, per article over all its lines, in its base unit.
-    const ColumnasLinea &c = m_t.reglas.col;
-    QMap<QString, double> por_articulo;
-    for (const QVariantMap &l : d.lineas()) {
-        const double f = l.value(c.factor).toDouble();
-        por_articulo[txt(l, c.articulo)] += l.value(c.cantidad).toDouble() * (f == 0 ? 1.0 : f);
-    }
-    for (auto it = por_articulo.cbegin(); it != por_articulo.cend(); ++it) {
-        const QString unidad =
-            fdm->Velmora.scalar(QStringLiteral("select arti_unidad from articulo where arti_cod = ?"), {it.key()}).toString();
-        if (!fdmart->existencia_insuficiente(it.key(), m_t.origen(), d.valor(QStringLiteral("TRAN_FECHA")).toDate(),
-                                            it.value(), unidad, fdmart->validar_reservas))
-            return false;
-    }
-    return true;
+    return revise_existencias(m_t.origen());
 }
 
 namespace VistaTraslado {

@@ -868,9 +868,15 @@ bool TfcapturaDocumento::grabar()
     if (!m_lineas->cierre()) return false;
     refresque();
     bool grabada = false;
+    m_doc->fila_senalada = -1;
     if (grabe) FbConnection::guarded([this, &grabada] { grabada = grabe(*m_doc, *m_reglas); });
     if (!grabada) {
         refresque();
+        if (m_doc->fila_senalada >= 0) {
+            const int fila = m_lineas->arriba() ? m_doc->fila_senalada + 1 : m_doc->fila_senalada;
+            if (fila < m_modelo->rowCount()) m_grid->setCurrentIndex(m_modelo->index(fila, 0));
+            m_doc->fila_senalada = -1;
+        }
         return false;
     }
     despues_grabar();
@@ -878,6 +884,8 @@ bool TfcapturaDocumento::grabar()
     m_observaciones->hide();
     llene_listas();
     refresque();
+    // The next document starts at its number.
+    m_numero->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

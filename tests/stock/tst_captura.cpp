@@ -3,6 +3,8 @@
 
 #include "tests/support/entorno.h"
 #include "stock/entrada.h"
+#include "stock/salida.h"
+#include "stock/traslado.h"
 
 #include <QtTest>
 
@@ -158,6 +160,36 @@ private slots:
         QCOMPARE(inv->id_entrada(), QStringLiteral("5002"));
         QCOMPARE(c.valor("ENTR_NUMERO").toString(), QStringLiteral("000001"));
         env->companySql("DELETE FROM ENTRADAS WHERE ENTR_ID IN (5001, 5002)");
+    }
+
+    // A taken number the user declines to consult: the entry and the transfer empty the number,
+    // the exit puts the proposed one back.
+    void declinedNumber_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("propuesto");
+        QTest::newRow("entrada") << 11 << false;
+        QTest::newRow("salida") << 12 << true;
+        QTest::newRow("traslado") << 13 << false;
+    }
+    void declinedNumber()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, propuesto);
+        TCapturaDocumento c(tipo == 11 ? definicion_entrada() : tipo == 12 ? definicion_salida() : definicion_traslado());
+        QVERIFY(c.abra());
+        const DocumentoInventario &d = c.documento();
+        const QString pref = c.valor(d.prefijo()).toString();
+        const QString proposal = c.valor(d.columna_numero).toString();
+        QVERIFY(!proposal.isEmpty());
+        env->companySql(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (5901, '%5', '000777')")
+                            .arg(d.encabezado, d.columna_id, d.prefijo(), d.columna_numero, pref));
+        dialogs->clear();
+        dialogs->answers << DialogService::No;
+        QVERIFY(!c.cambie_numero("000777"));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Documento 000777 previamente registrado. Consultar?"));
+        QCOMPARE(c.valor(d.columna_numero).toString(), propuesto ? proposal : QString());
+        env->companySql(QStringLiteral("DELETE FROM %1 WHERE %2 = 5901").arg(d.encabezado, d.columna_id));
     }
 
     void handOversOnActivation()

@@ -154,6 +154,96 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // The save counts the stock of every article and warehouse once more: goods another
+    // workstation took after the lines were typed stop it on the article's first line, with
+    // nothing written. An exit without lines says so, in the words the transfer uses too.
+    void saveChecksStockAgain()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                        "MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9903, 1, 4, 2000, 2000)",
+                        {dm->hoy().addDays(-1)});
+        const double s0 = saldo("A000001");
+        QVERIFY(s0 >= 4);
+        TSalida s;
+        QVERIFY(s.abra());
+        limpie_dialogos();
+        QVERIFY(!grabacion_salida(s.doc, s.reglas)->grabe());
+        QCOMPARE(dialogs->texts(), QStringList{"Debe incluir al menos un item en la entrada."});
+
+        TEdicionLineas &l = s.lineas;
+        for (double q : {s0 - 2, 2.0}) {
+            QVERIFY(l.inserte());
+            QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+            QVERIFY(l.asigne("SADE_CANT", q));
+            QVERIFY(l.poste());
+        }
+        env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                        "MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 12, 9903, 1, -1, 2000, 2000)",
+                        {dm->hoy().addDays(-1)});
+        const int antes = uno("SELECT COUNT(*) FROM SALIDAS").toInt();
+        limpie_dialogos();
+        s.doc.fila_senalada = -1;
+        QVERIFY(!grabacion_salida(s.doc, s.reglas)->grabe());
+        QVERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(s.doc.fila_senalada, 0);
+        QCOMPARE(s.doc.num_lineas(), 2);
+        QCOMPARE(uno("SELECT COUNT(*) FROM SALIDAS").toInt(), antes);
+        QCOMPARE(saldo("A000001"), s0 - 1);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
+    // A line's warehouse the user cannot use is refused as such and the header's comes back.
+    void foreignWarehouseTakesTheHeaders()
+    {
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(s.doc.existe_bodega("02"));
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        QVERIFY(l.asigne("BODE_COD", "02"));
+        limpie_dialogos();
+        QVERIFY(!l.asigne("BODE_COD", "ZZ"));
+        QCOMPARE(dialogs->texts(), QStringList{"La bodega indicada no existe o no esta disponible para el usuario."});
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QStringLiteral("01"));
+        l.cancele();
+    }
+
+    // A line moved to another warehouse is checked against that warehouse's stock on its own:
+    // the article's lines left in the first warehouse do not count there.
+    void lineMovedToAnotherWarehouse()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        const auto ponga = [&](const char *bodega, double cuanto, int ref) {
+            const double falta = cuanto - saldo("A000001", bodega);
+            if (falta > 0)
+                env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                                "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', ?, ?, 11, ?, 1, ?, 2000, 2000)",
+                                {QString::fromLatin1(bodega), dm->hoy().addDays(-1), ref, falta});
+        };
+        ponga("01", 4, 9904);
+        ponga("02", 3, 9905);
+        QVERIFY(saldo("A000001", "02") < 5);
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(l.inserte());
+            QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+            QVERIFY(l.asigne("SADE_CANT", 2.0));
+            if (i == 0) QVERIFY(l.poste());
+        }
+        limpie_dialogos();
+        QVERIFY(l.asigne("BODE_COD", "02"));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 2.0);
+        QVERIFY(dialogs->texts().isEmpty());
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()

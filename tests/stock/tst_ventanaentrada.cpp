@@ -193,6 +193,7 @@ private slots:
         QVERIFY(w.entrada.doc.lineas().isEmpty());
         QCOMPARE(w.grilla()->model()->rowCount(), 0);
         QCOMPARE(w.numero()->text(), QStringLiteral("000001"));
+        QCOMPARE(QApplication::focusWidget(), w.numero()); // the next entry starts at its number
         QCOMPARE(w.texto_pie("ENDE_CODBAR"), QStringLiteral("0"));
         // The grid of the empty entry opens its first line by itself; one Esc leaves the window.
         w.numero()->setFocus();
