@@ -140,7 +140,9 @@ TConsOrdenComp::DatosWms TConsOrdenComp::datos_wms() const
 
 QString TConsOrdenComp::sobre_wms(const DatosWms &d, const QString &espacio)
 {
-    auto e = [](const QString &v) { return XmlWriter::escape(Texportawms::wmsencode(v)); };
+    // Only the supplier's name drops "&", "+" and "#"; prefix, number, NIT and article codes go as they are.
+    auto e = [](const QString &v) { return XmlWriter::escape(v); };
+    auto w = [](const QString &v) { return XmlWriter::escape(Texportawms::wmsencode(v)); };
     auto el = [](const QString &n, const QString &v) { return QLatin1Char('<') + n + QLatin1Char('>') + v + QStringLiteral("</") + n + QLatin1Char('>'); };
     QString s = QStringLiteral("<Envelope xmlns=\"") + Soap::envelopeNamespace() + QStringLiteral("\"> <Body> <CrearDocumentos xmlns=\"") +
                 XmlWriter::escapeAttribute(espacio) + QStringLiteral("\"> ");
@@ -149,7 +151,7 @@ QString TConsOrdenComp::sobre_wms(const DatosWms &d, const QString &espacio)
                                 el(QStringLiteral("documento"), e(d.numero)),
                                 el(QStringLiteral("fecha_documento"), d.fecha.toString(QStringLiteral("yyyy-MM-dd"))),
                                 el(QStringLiteral("proveedor"), e(d.nit)),
-                                el(QStringLiteral("contacto"), e(d.contacto)),
+                                el(QStringLiteral("contacto"), w(d.contacto)),
                                 el(QStringLiteral("moneda"), QStringLiteral("COP")),
                                 el(QStringLiteral("porcentaje_descuento_global"), QStringLiteral("0")),
                                 el(QStringLiteral("multiple_recepcion"), QStringLiteral("S"))};

@@ -112,6 +112,14 @@ private slots:
                                 "<valor_comercial>0</valor_comercial>   <porcentaje_descuento_linea>0</porcentaje_descuento_linea>   "
                                 "<valor_porcentaje_iva>0</valor_porcentaje_iva>   <es_bonificado>N</es_bonificado> </arreglo_detalles>"
                                 "</CrearDocumentos> </Body> </Envelope>"));
+        // Only the supplier's name is cleaned: a prefix, a number or an article code keeps its "&", "+" and "#".
+        d.prefijo = QStringLiteral("O&C");
+        d.numero = QStringLiteral("7#1");
+        d.lineas = {{QStringLiteral("A+1"), 1}};
+        const QString u = TConsOrdenComp::sobre_wms(d, QString());
+        for (const char *parte : {"<tipo_documento>O&amp;C</tipo_documento>", "<documento>7#1</documento>", "<articulo>A+1</articulo>",
+                                  "<contacto>AyB &lt;1&gt;  2 3</contacto>"})
+            QVERIFY2(u.contains(QLatin1String(parte)), parte);
     }
 
     // "F11:WMS" against the stand-in: the supplier's name escaped in the body, basic
