@@ -255,7 +255,9 @@ CREATE TABLE ARTICULO (
   CONSTRAINT PK_ARTICULO PRIMARY KEY (ARTI_COD)
 );
 CREATE INDEX IX_ARTICULO_GRUPO ON ARTICULO (GRUP_COD, SUBG_COD);
-CREATE INDEX IX_ARTICULO_DES ON ARTICULO (ARTI_DES);
+-- Description then code: the article search and the catalogue's browsing read in this order
+-- straight from the index, so their first rows come without sorting the whole catalogue.
+CREATE INDEX IX_ARTICULO_DES ON ARTICULO (ARTI_DES, ARTI_COD);
 
 -- Units other than the base unit: FACCAN base units per unit, FACPRE base-unit prices per unit.
 CREATE TABLE UNIDAD_ARTICULO (
