@@ -24,11 +24,14 @@ bool Tinvhoy::refresque(const QDate &fecha)
 {
     m_fecha = fecha;
     const QString texto = fecha.toString(QStringLiteral("yyyy/MM/dd"));
+    // The two article lists grow with the catalogue: their grids read a packet and fetch the rest
+    // as they scroll (copy and export read them whole); summary and week are read whole.
+    const int paquete = fdm->registros_paquete > 0 ? fdm->registros_paquete : 1000;
     for (ClientDataSet *ds : {m_agotados, m_resumen, m_semana, m_sinmov}) {
         if (!FbConnection::guarded([&] {
             ds->close();
             ds->setParams({texto});
-            ds->setPacketRecords(-1);
+            ds->setPacketRecords(ds == m_agotados || ds == m_sinmov ? paquete : -1);
             ds->open();
         }))
             return false;

@@ -103,6 +103,42 @@ private slots:
         QCOMPARE(m->text("SALDO").toDouble(), 5.0);
     }
 
+    void articleListsReadInPacketsAndExportWhole()
+    {
+        // Four more articles without movement since January: with packets of two the list holds
+        // the two oldest at first; the export writes all five, oldest first.
+        int id = 100;
+        for (int i = 1; i <= 4; ++i) {
+            const QString cod = QStringLiteral("S%1").arg(i);
+            env->companySql("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ESAR_COD, ARTI_EXIST, TAIV_COD, ARTI_CONSUMO, "
+                            "ARTI_COSTO) VALUES (?, ?, 'UND', 'A', 'B', '2', 0, 10)",
+                            {cod, QStringLiteral("SIN MOVIMIENTO %1").arg(i)});
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                            "MVAR_CANT, MVAR_COSTO) VALUES (?, '01', ?, 11, ?, 1, 2, 10)",
+                            {cod, QDate(2026, 1, 5 - i), id++});
+        }
+        dm->registros_paquete = 2;
+        Tinvhoy h;
+        QVERIFY(h.refresque(D));
+        ClientDataSet *m = h.sin_movimiento();
+        QCOMPARE(m->recordCount(), 2);
+        QVERIFY(!m->allFetched());
+        QCOMPARE(m->text("CODIGO"), QStringLiteral("S4"));
+
+        Tfinvhoy w;
+        auto &d = static_cast<ScriptedDialogService &>(dialogs());
+        d.fileAnswers = {env->root() + "/sinmov.csv"};
+        d.filterAnswers = {"Valores separados por comas (*.csv)"};
+        QVERIFY(w.exporte(3));
+        QFile f(env->root() + "/sinmov.csv");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lineas = QString::fromUtf8(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 6); // header and five articles
+        QVERIFY(lineas[1].contains("S4"));
+        QVERIFY(lineas[4].contains("S1"));
+        QVERIFY(lineas[5].contains("T2"));
+    }
+
     void handOverNeedsTheOptions()
     {
         Tinvhoy h;
