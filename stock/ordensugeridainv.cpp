@@ -28,9 +28,9 @@ bool TOrdenSugeridaInv::lea(const QString &dias)
     if (!entero) return false;
     propuesta.setCommandText(QStringLiteral("select * from orden_sugerida_totali(?, ?, ?)"));
     propuesta.setParams({bodega, fdm->hoy(), n});
+    // The grid shows the first packet and fetches on as it scrolls; the copy reads the rest.
     return FbConnection::guarded([&] {
         propuesta.open();
-        propuesta.fetchAll();
         // The suggested quantity is the one column the user changes.
         for (int i = 0; i < propuesta.fieldCount(); ++i) {
             propuesta.field(i).readOnly = propuesta.field(i).name != QLatin1String("SUGERIDO");
@@ -43,6 +43,7 @@ bool TOrdenSugeridaInv::copie()
 {
     if (!propuesta.active() || propuesta.isEmpty() || !fdmcmp) return false;
     if (propuesta.state() != ClientDataSet::Browse) propuesta.post();
+    if (!FbConnection::guarded([&] { propuesta.fetchAll(); })) return false;
     fdmcmp->Csugerido.clear();
     const int a = propuesta.fieldIndex(QStringLiteral("ARTICULO")), b = propuesta.fieldIndex(QStringLiteral("BODEGA")),
               s = propuesta.fieldIndex(QStringLiteral("SUGERIDO")), u = propuesta.fieldIndex(QStringLiteral("UNIDAD")),

@@ -286,6 +286,42 @@ private slots:
         env->companySql("DELETE FROM ARTICULO_BODEGA WHERE BODE_COD = '01' AND ARTI_COD IN ('A000001', 'A000002')");
     }
 
+    void suggestedOrderReadsInPacketsAndCopiesWhole()
+    {
+        // Packets of one row: the proposal opens on its first row; the copy hands back every
+        // positive suggestion, the unread rows' as the procedure gives them.
+        for (const char *a : {"A000001", "A000002", "A000003"})
+            env->companySql("UPDATE OR INSERT INTO ARTICULO_BODEGA (ARTI_COD, BODE_COD, ARBO_MINIMO) VALUES (?, '01', 1000000) "
+                            "MATCHING (ARTI_COD, BODE_COD)",
+                            {QString::fromLatin1(a)});
+        const int paquete = fdm->registros_paquete;
+        fdm->registros_paquete = 1;
+        art->bodega_existencia = QStringLiteral("01");
+        TOrdenSugeridaInv s;
+        QVERIFY(s.lea(QStringLiteral("2")));
+        QCOMPARE(s.propuesta.recordCount(), 1);
+        QVERIFY(!s.propuesta.allFetched());
+        s.propuesta.edit();
+        s.propuesta.setValue(s.propuesta.fieldIndex("SUGERIDO"), 6.0);
+        s.propuesta.post();
+        const QString primero = s.articulo_actual();
+        QSet<QString> esperados{primero};
+        for (const auto &f : fdm->Velmora.select(QStringLiteral("SELECT ARTICULO FROM ORDEN_SUGERIDA_TOTALI('01', ?, 2) "
+                                                                "WHERE SUGERIDO > 0"),
+                                                 {fdm->hoy()}))
+            esperados << f.value(0).toString().trimmed();
+        QVERIFY(esperados.size() >= 3);
+        QVERIFY(s.copie());
+        fdm->registros_paquete = paquete;
+        QSet<QString> copiados;
+        for (const Tfdmcmp::Sugerido &r : cmp->Csugerido) copiados << r.Articulo;
+        QCOMPARE(copiados, esperados);
+        QCOMPARE(cmp->Csugerido.first().Sugerido, 6.0); // the edit on the first row is kept
+        cmp->Csugerido.clear();
+        cmp->sugerido_listo = false;
+        env->companySql("DELETE FROM ARTICULO_BODEGA WHERE BODE_COD = '01' AND ARTI_COD IN ('A000001', 'A000002', 'A000003')");
+    }
+
     void searchModesAndConsolidation()
     {
         inserte_orden(901, "000901", "N", {{"A000001", 2}});

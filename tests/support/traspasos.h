@@ -4,6 +4,7 @@
 // "fdmcxp.id_notacredito", or "slot.21" for a document kind's slot.
 
 #include "accounting/dmcnt.h"
+#include "catalog/dmart.h"
 #include "invoicing/dmfact.h"
 #include "parties/dmter.h"
 #include "payables/dmcja.h"
@@ -49,6 +50,7 @@ inline const Campo kCampos[] = {
     {"fdmcnt.comprobante_editar", [] { return &fdmcnt->comprobante_editar; }},
     {"fdmcnt.cuenta_elegida", [] { return &fdmcnt->cuenta_elegida; }},
     {"fdm.articulo_consulta", [] { return &fdm->articulo_consulta; }},
+    {"fdmart.bodega_existencia", [] { return &fdmart->bodega_existencia; }},
 };
 
 // The field of that name; nullptr when there is none.
