@@ -7,6 +7,7 @@
 #include "shell/ui/invhoy.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
@@ -15,6 +16,80 @@
 
 namespace {
 const QDate D(2026, 8, 20);
+
+// The figures as a full pass over the stock tables gives them, to hold the kept ones against.
+const char *kReferencia = R"SQL(
+SET TERM ^ ;
+CREATE PROCEDURE REF_INVENTARIO_HOY (FECHA VARCHAR(10))
+RETURNS (BASE NUMERIC(18,2), IVA NUMERIC(18,2), OTROSI NUMERIC(18,2), VRTOTAL NUMERIC(18,2),
+         ARTACT INTEGER, ARTANO INTEGER, ARTMES INTEGER, ARTHOY INTEGER)
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE ART VARCHAR(20);
+DECLARE VARIABLE SALDO NUMERIC(18,8);
+DECLARE VARIABLE DESPUES NUMERIC(18,8);
+DECLARE VARIABLE COSTO NUMERIC(18,4);
+DECLARE VARIABLE PORC NUMERIC(15,4);
+DECLARE VARIABLE CONSUMO NUMERIC(15,2);
+DECLARE VARIABLE B DOUBLE PRECISION;
+DECLARE VARIABLE SB DOUBLE PRECISION;
+DECLARE VARIABLE SI DOUBLE PRECISION;
+DECLARE VARIABLE SO DOUBLE PRECISION;
+BEGIN
+  D = CAST(REPLACE(FECHA, '/', '-') AS DATE);
+  SB = 0; SI = 0; SO = 0;
+  FOR SELECT E.ARTI_COD, E.EXAR_SALDO, COALESCE(T.TAIV_PORC, 0), COALESCE(A.ARTI_CONSUMO, 0)
+      FROM EXISTENCIAS_ARTICULO E JOIN ARTICULO A ON A.ARTI_COD = E.ARTI_COD
+      LEFT JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD
+      INTO :ART, :SALDO, :PORC, :CONSUMO DO
+  BEGIN
+    SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ART AND MVAR_FECHA > :D INTO :DESPUES;
+    SALDO = SALDO - DESPUES;
+    IF (SALDO > 0) THEN
+    BEGIN
+      COSTO = NULL;
+      SELECT FIRST 1 MVAR_COSPRO FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ART AND MVAR_FECHA <= :D
+        ORDER BY ARTI_COD DESCENDING, MVAR_FECHA DESCENDING, MVAR_CONS DESCENDING INTO :COSTO;
+      IF (COSTO IS NULL) THEN SELECT ARTI_COSTO FROM ARTICULO WHERE ARTI_COD = :ART INTO :COSTO;
+      B = CAST(SALDO AS DOUBLE PRECISION) * COALESCE(COSTO, 0);
+      SB = SB + B;
+      SI = SI + B * PORC / 100;
+      SO = SO + CAST(SALDO AS DOUBLE PRECISION) * CONSUMO;
+    END
+  END
+  BASE = SB; IVA = SI; OTROSI = SO; VRTOTAL = SB + SI + SO;
+  SELECT COUNT(*) FROM ARTICULO WHERE ESAR_COD <> 'I' INTO :ARTACT;
+  SELECT COUNT(DISTINCT ARTI_COD) FROM MOVIMIENTO_ARTICULO
+    WHERE MVAR_FECHA BETWEEN DATEADD(-EXTRACT(YEARDAY FROM :D) DAY TO :D) AND :D INTO :ARTANO;
+  SELECT COUNT(DISTINCT ARTI_COD) FROM MOVIMIENTO_ARTICULO
+    WHERE MVAR_FECHA BETWEEN DATEADD(1 - EXTRACT(DAY FROM :D) DAY TO :D) AND :D INTO :ARTMES;
+  SELECT COUNT(DISTINCT ARTI_COD) FROM MOVIMIENTO_ARTICULO WHERE MVAR_FECHA = :D INTO :ARTHOY;
+  SUSPEND;
+END^
+CREATE PROCEDURE REF_ARTICULOS_SIN_MOV (FECHA VARCHAR(10), DIAS INTEGER)
+RETURNS (CODIGO VARCHAR(20), FECMOV DATE, SALDO NUMERIC(18,4))
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE ACTUAL NUMERIC(18,8);
+DECLARE VARIABLE DESPUES NUMERIC(18,8);
+BEGIN
+  D = CAST(REPLACE(FECHA, '/', '-') AS DATE);
+  FOR SELECT E.ARTI_COD, E.EXAR_SALDO FROM EXISTENCIAS_ARTICULO E JOIN ARTICULO A ON A.ARTI_COD = E.ARTI_COD
+      INTO :CODIGO, :ACTUAL DO
+  BEGIN
+    FECMOV = NULL;
+    SELECT MAX(MVAR_FECHA) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :CODIGO AND MVAR_FECHA <= :D INTO :FECMOV;
+    IF (FECMOV IS NOT NULL AND FECMOV < DATEADD(-:DIAS DAY TO :D)) THEN
+    BEGIN
+      SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :CODIGO AND MVAR_FECHA > :D
+        INTO :DESPUES;
+      SALDO = ACTUAL - DESPUES;
+      IF (SALDO > 0) THEN SUSPEND;
+    END
+  END
+END^
+SET TERM ; ^
+)SQL";
 }
 
 class TstInvhoy : public QObject
@@ -101,6 +176,82 @@ private slots:
         QCOMPARE(m->text("CODIGO"), QStringLiteral("T2"));
         QCOMPARE(m->value("FECMOV").toDate(), QDate(2026, 3, 1));
         QCOMPARE(m->text("SALDO").toDouble(), 5.0);
+    }
+
+    // The summary and the idle list read kept figures; after each kind of change to the ledger,
+    // the catalogue and the VAT rates they equal a full pass over the stock tables, at dates
+    // before, inside and after the movements.
+    void keptFiguresEqualAFullPass()
+    {
+        env->companyScriptText(QString::fromLatin1(kReferencia));
+        FbConnection &c = dm->Velmora;
+        auto compare = [&](const char *paso) {
+            for (const QDate &f : {QDate(2025, 12, 31), QDate(2026, 3, 1), QDate(2026, 6, 10), D, QDate(2026, 8, 25),
+                                   QDate(2026, 12, 19), QDate(2027, 2, 1)}) {
+                const QString t = f.toString("yyyy/MM/dd");
+                const QString donde = QStringLiteral("%1 at %2").arg(QLatin1String(paso), t);
+                const QVariantList resumen = c.selectRow("SELECT * FROM INVENTARIO_HOY(?)", {t});
+                if (resumen != c.selectRow("SELECT * FROM REF_INVENTARIO_HOY(?)", {t})) qWarning() << donde << resumen;
+                QCOMPARE(resumen, c.selectRow("SELECT * FROM REF_INVENTARIO_HOY(?)", {t}));
+                const QList<QVariantList> esperado =
+                    c.select("SELECT CODIGO, FECMOV, SALDO FROM REF_ARTICULOS_SIN_MOV(?, 90) ORDER BY FECMOV, CODIGO", {t});
+                const QList<QVariantList> leido = c.select("SELECT CODIGO, FECMOV, SALDO FROM ARTICULOS_SIN_MOV(?, 90)", {t});
+                if (leido != esperado) qWarning() << donde << leido << esperado;
+                QCOMPARE(leido, esperado);
+            }
+        };
+        auto mov = [&](const QString &art, const QDate &f, double cant, const QVariant &costo, int id) {
+            c.execute("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                      "MVAR_CANT, MVAR_COSTO) VALUES (?, '01', ?, 11, ?, 1, ?, ?)",
+                      {art, f, id, cant, costo});
+        };
+        compare("start");
+        // Idle articles with stock from long ago, one with a second movement after the date.
+        for (int i = 1; i <= 6; ++i) {
+            const QString cod = QStringLiteral("V%1").arg(i);
+            c.execute("INSERT INTO ARTICULO (ARTI_COD, ARTI_DES, ARTI_UNIDAD, ESAR_COD, ARTI_EXIST, TAIV_COD, ARTI_CONSUMO, "
+                      "ARTI_COSTO) VALUES (?, ?, 'UND', ?, 'B', ?, ?, 33.3)",
+                      {cod, cod, i == 3 ? "I" : "A", i % 2 ? "1" : "2", i * 7.5});
+            mov(cod, QDate(2026, 1, i), 3.25 * i, 12.3456 * i, 200 + i);
+        }
+        mov("V2", QDate(2026, 8, 1), -1.5, QVariant(), 210);
+        mov("V4", QDate(2026, 10, 2), 7, 99.99, 211);
+        compare("entries");
+        // A back-dated entry, a change of quantity and date, a deleted movement.
+        mov("V5", QDate(2025, 11, 30), 2, 5.5, 212);
+        c.execute("UPDATE MOVIMIENTO_ARTICULO SET MVAR_CANT = 9, MVAR_FECHA = '2026-05-05' WHERE MVAR_IDREF = 203");
+        c.execute("DELETE FROM MOVIMIENTO_ARTICULO WHERE MVAR_IDREF = 211");
+        c.execute("DELETE FROM MOVIMIENTO_ARTICULO WHERE MVAR_IDREF = 3");
+        compare("ledger changes");
+        // The article's rate, consumption tax and state; a rate's percentage; an article deleted.
+        c.execute("UPDATE ARTICULO SET TAIV_COD = '2', ARTI_CONSUMO = 12 WHERE ARTI_COD = 'V1'");
+        c.execute("UPDATE ARTICULO SET ESAR_COD = 'A' WHERE ARTI_COD = 'V3'");
+        c.execute("UPDATE ARTICULO SET ESAR_COD = 'I' WHERE ARTI_COD = 'T2'");
+        c.execute("UPDATE TARIFA_IVA SET TAIV_PORC = 16 WHERE TAIV_COD = '2'");
+        c.execute("DELETE FROM ARTICULO WHERE ARTI_COD = 'V6'");
+        compare("catalogue changes");
+        // Another session posts and stays open while this one posts and commits: neither waits,
+        // and the figures hold the open one's movement once it commits.
+        FbConnection otra(QStringLiteral("otra"));
+        otra.setDatabase(env->companyDb());
+        otra.setUser(QStringLiteral("SYSDBA"));
+        otra.connect();
+        {
+            FbTransaction t(otra);
+            otra.execute("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
+                         "MVAR_CANT, MVAR_COSTO) VALUES ('V1', '01', '2026-02-02', 11, 300, 1, 4, 10)");
+            mov("V2", QDate(2026, 4, 4), 1, 20.0, 301);
+            mov("T1", QDate(2026, 9, 9), 2, 80.0, 302);
+            compare("one session open");
+            t.commit();
+        }
+        mov("V4", QDate(2026, 12, 1), -2, QVariant(), 303);
+        compare("both committed");
+        otra.disconnect();
+        // The rebuild from the stock tables gives the figures kept so far.
+        const QList<QVariantList> antes = c.select("SELECT * FROM INVENTARIO_HOY('2026/12/19')");
+        c.execute("EXECUTE PROCEDURE REHAGA_INVENTARIO_DIA");
+        QCOMPARE(c.select("SELECT * FROM INVENTARIO_HOY('2026/12/19')"), antes);
     }
 
     void articleListsReadInPacketsAndExportWhole()
