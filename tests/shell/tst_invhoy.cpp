@@ -88,6 +88,51 @@ BEGIN
     END
   END
 END^
+CREATE PROCEDURE REF_INVENTARIO_SEMANA (FECHA VARCHAR(10))
+RETURNS (FECDIA DATE, NOMDIA VARCHAR(10), VENTAS NUMERIC(18,2), COMPRAS NUMERIC(18,2))
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE I INTEGER;
+BEGIN
+  D = CAST(REPLACE(FECHA, '/', '-') AS DATE);
+  I = 6;
+  WHILE (I >= 0) DO
+  BEGIN
+    FECDIA = DATEADD(-I DAY TO D);
+    NOMDIA = DECODE(EXTRACT(WEEKDAY FROM FECDIA), 0, 'Domingo', 1, 'Lunes', 2, 'Martes', 3, 'Miércoles',
+                    4, 'Jueves', 5, 'Viernes', 'Sábado');
+    SELECT COALESCE(SUM(-CAST(MVAR_CANT AS DOUBLE PRECISION) * COALESCE(MVAR_COSTOMOV, 0)), 0) FROM MOVIMIENTO_ARTICULO
+      WHERE MVAR_FECHA = :FECDIA AND MVAR_TIPODOC IN (31, 32, 33) INTO :VENTAS;
+    SELECT COALESCE(SUM(CAST(MVAR_CANT AS DOUBLE PRECISION) * COALESCE(MVAR_COSTOMOV, 0)), 0) FROM MOVIMIENTO_ARTICULO
+      WHERE MVAR_FECHA = :FECDIA AND MVAR_TIPODOC IN (21, 22, 24) INTO :COMPRAS;
+    SUSPEND;
+    I = I - 1;
+  END
+END^
+CREATE PROCEDURE REF_AGOTADOS_HOY (FECHA VARCHAR(10), DIAS INTEGER)
+RETURNS (CODIGO VARCHAR(20), DESCRIPCION VARCHAR(100), CODBOD VARCHAR(10), UNIDAD VARCHAR(10), FECAGO DATE)
+AS
+DECLARE VARIABLE D DATE;
+DECLARE VARIABLE SALDO NUMERIC(18,8);
+DECLARE VARIABLE DESPUES NUMERIC(18,8);
+BEGIN
+  D = CAST(REPLACE(FECHA, '/', '-') AS DATE);
+  FOR SELECT M.ARTI_COD, M.BODE_COD, MAX(M.MVAR_FECHA) FROM MOVIMIENTO_ARTICULO M
+      WHERE M.MVAR_FECHA BETWEEN DATEADD(1 - :DIAS DAY TO :D) AND :D AND M.MVAR_CANT < 0
+      GROUP BY M.ARTI_COD, M.BODE_COD
+      INTO :CODIGO, :CODBOD, :FECAGO DO
+  BEGIN
+    SALDO = 0;
+    SELECT EXBO_SALDO FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = :CODIGO AND BODE_COD = :CODBOD INTO :SALDO;
+    SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO
+      WHERE ARTI_COD = :CODIGO AND BODE_COD = :CODBOD AND MVAR_FECHA > :D INTO :DESPUES;
+    IF (COALESCE(SALDO, 0) - DESPUES <= 0) THEN
+    BEGIN
+      SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = :CODIGO INTO :DESCRIPCION, :UNIDAD;
+      SUSPEND;
+    END
+  END
+END^
 SET TERM ; ^
 )SQL";
 }
@@ -183,7 +228,7 @@ private slots:
     // before, inside and after the movements.
     void keptFiguresEqualAFullPass()
     {
-        env->companyScriptText(QString::fromLatin1(kReferencia));
+        env->companyScriptText(QString::fromUtf8(kReferencia));
         FbConnection &c = dm->Velmora;
         auto compare = [&](const char *paso) {
             for (const QDate &f : {QDate(2025, 12, 31), QDate(2026, 3, 1), QDate(2026, 6, 10), D, QDate(2026, 8, 25),
@@ -193,6 +238,9 @@ private slots:
                 const QVariantList resumen = c.selectRow("SELECT * FROM INVENTARIO_HOY(?)", {t});
                 if (resumen != c.selectRow("SELECT * FROM REF_INVENTARIO_HOY(?)", {t})) qWarning() << donde << resumen;
                 QCOMPARE(resumen, c.selectRow("SELECT * FROM REF_INVENTARIO_HOY(?)", {t}));
+                QCOMPARE(c.select("SELECT * FROM INVENTARIO_SEMANA(?)", {t}), c.select("SELECT * FROM REF_INVENTARIO_SEMANA(?)", {t}));
+                QCOMPARE(c.select("SELECT * FROM AGOTADOS_HOY(?, 7) ORDER BY CODIGO, CODBOD", {t}),
+                         c.select("SELECT * FROM REF_AGOTADOS_HOY(?, 7) ORDER BY CODIGO, CODBOD", {t}));
                 const QList<QVariantList> esperado =
                     c.select("SELECT CODIGO, FECMOV, SALDO FROM REF_ARTICULOS_SIN_MOV(?, 90) ORDER BY FECMOV, CODIGO", {t});
                 const QList<QVariantList> leido = c.select("SELECT CODIGO, FECMOV, SALDO FROM ARTICULOS_SIN_MOV(?, 90)", {t});
@@ -202,8 +250,8 @@ private slots:
         };
         auto mov = [&](const QString &art, const QDate &f, double cant, const QVariant &costo, int id) {
             c.execute("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, MVAR_ITEM, "
-                      "MVAR_CANT, MVAR_COSTO) VALUES (?, '01', ?, 11, ?, 1, ?, ?)",
-                      {art, f, id, cant, costo});
+                      "MVAR_CANT, MVAR_COSTO) VALUES (?, '01', ?, ?, ?, 1, ?, ?)",
+                      {art, f, cant < 0 ? 31 : 21, id, cant, costo});
         };
         compare("start");
         // Idle articles with stock from long ago, one with a second movement after the date.
@@ -215,6 +263,7 @@ private slots:
             mov(cod, QDate(2026, 1, i), 3.25 * i, 12.3456 * i, 200 + i);
         }
         mov("V2", QDate(2026, 8, 1), -1.5, QVariant(), 210);
+        mov("V5", QDate(2026, 8, 19), -5 * 3.25, QVariant(), 213); // sold out the day before the date
         mov("V4", QDate(2026, 10, 2), 7, 99.99, 211);
         compare("entries");
         // A back-dated entry, a change of quantity and date, a deleted movement.
