@@ -5,13 +5,13 @@
 #include "shell/invhoy.h"
 #include "shell/principal.h"
 #include "shell/ui/invhoy.h"
+#include "platform/campodigitado.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/fbconnection.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
-#include <QDateEdit>
 #include <QtTest>
 
 namespace {
@@ -373,6 +373,20 @@ private slots:
         QCOMPARE(w.grid(2)->model()->rowCount(), 1);
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(w.grid(2)->model()->rowCount(), 0);
+        // A typed date counts at F2 as typed, without leaving the field; a wrong one is refused
+        // with a box and the figures stay at the last good date.
+        auto &cajas = static_cast<ScriptedDialogService &>(dialogs());
+        for (const auto &[texto, fecha, refusada] : QList<std::tuple<QString, QDate, bool>>{
+                 {"2026/08/20", D, false}, {"2026/02/31", D, true}, {"abc", D, true}, {"2026/08/28", D.addDays(8), false}}) {
+            cajas.clear();
+            w.fecha()->setFocus();
+            w.fecha()->selectAll();
+            QTest::keyClicks(w.fecha(), texto);
+            QTest::keyClick(w.fecha(), Qt::Key_F2);
+            QCOMPARE(w.datos()->fecha(), fecha);
+            QCOMPARE(w.fecha()->date(), fecha);
+            QCOMPARE(!cajas.shown.isEmpty(), refusada);
+        }
         // Export as CSV to a name that already ends in .CSV: no second extension.
         auto &d = static_cast<ScriptedDialogService &>(dialogs());
         d.fileAnswers = {env->root() + "/semana.CSV"};
