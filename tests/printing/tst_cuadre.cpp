@@ -540,6 +540,11 @@ private slots:
             sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIDO_COD = 1 AND PREF_PRE = 'CI'")
                     .arg(tabla, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(','))));
         }
+        // A cost change of millions: its figures keep clear of each other on the line.
+        sql("INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO) "
+            "VALUES (702, '0000', '000702', DATE '2027-06-30', 'REVALUACION DE MAQUINARIA IMPORTADA')");
+        sql("INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTOANT, CACD_COSTONVO, CACD_COSTONANT, CACD_COSTONNVO) "
+            "VALUES (702, 1, 'A000002', 1150000.50, 1250000.75, 1149000.25, 1249000.50)");
         // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
         sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
             "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");
