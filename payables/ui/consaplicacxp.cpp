@@ -98,12 +98,6 @@ void Tfconsaplicacxp::imprimir()
     if (m_core.encontrado()) imprima(TConsAplicaCxp::kTipo, m_core.consulta.id());
 }
 
-void Tfconsaplicacxp::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
 void Tfconsaplicacxp::abra_notas()
 {
     if (!disponible(QStringLiteral("Tfnotasdoc"))) return;

@@ -24,7 +24,7 @@ public:
     QLabel *auditoria() const { return m_auditoria; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void abra_notas();
 
 private:

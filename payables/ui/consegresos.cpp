@@ -351,12 +351,6 @@ void Tfconsegresos::imprimir()
     imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
 }
 
-void Tfconsegresos::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
 void Tfconsegresos::abra_notas()
 {
     if (!disponible(QStringLiteral("Tfnotasdoc"))) return;

@@ -219,12 +219,6 @@ void Tfconsrecicaja::imprimir()
     imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
 }
 
-void Tfconsrecicaja::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
 void Tfconsrecicaja::abra_notas()
 {
     if (!disponible(QStringLiteral("Tfnotasdoc"))) return;

@@ -30,7 +30,7 @@ public:
     QLabel *anulado() const { return m_anulado; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void abra_notas();
     void muestre_documentos();
     void muestre_cruces();

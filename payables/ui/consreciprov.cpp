@@ -192,9 +192,3 @@ void Tfconsreciprov::imprimir()
     // The consult closes after its print.
     if (m_core.encontrado() && imprima(TConsReciprov::kTipo, m_core.consulta.id())) cierre(this);
 }
-
-void Tfconsreciprov::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}

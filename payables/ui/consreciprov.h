@@ -27,7 +27,7 @@ public:
     QLabel *auditoria() const { return m_auditoria; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void muestre_pago();
     void salga();
 

@@ -64,8 +64,8 @@ TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_c
     using T = TeclasConsulta;
     m_teclas = {T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("grabar"), [this] { grabar(); }, Qt::Key_F2),
                 {Qt::Key_F6, [this] { busque_nit(); }},
-                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
-                T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { cierre_contable(); }),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }, Qt::Key_F11),
+                T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { contabilice([this] { return m_core.contabilice_cierre(); }, m_bCierre); }),
                 T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape),
                 {Qt::Key_Return, [this] { focusNextChild(); }},
                 {Qt::Key_Enter, [this] { focusNextChild(); }}};
@@ -340,18 +340,6 @@ void TFconsfactpro::cancelar()
     }
     // Nothing on this window is kept: header and lines are read-only, expenses are stored at once.
     cierre(this);
-}
-
-void TFconsfactpro::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
-void TFconsfactpro::cierre_contable()
-{
-    if (!m_bCierre->isEnabled()) return;
-    if (m_core.contabilice_cierre() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void TFconsfactpro::llene_lineas()

@@ -32,8 +32,6 @@ public:
 
     void grabar();       // F2: the new expense when its panel is open, else print and close
     void cancelar();     // Esc
-    void contabilizar(); // F11
-    void cierre_contable();
     void abra_gastos();
     void nuevo_gasto();
     void borre_gasto();

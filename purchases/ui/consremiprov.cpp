@@ -181,12 +181,6 @@ void Tfconsremiprov::imprimir()
     if (imprima(TConsRemiProv::kTipo, m_core.id())) cierre(this);
 }
 
-void Tfconsremiprov::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
 void Tfconsremiprov::notas(bool de_linea)
 {
     if (!m_abierta || !disponible(QStringLiteral("Tfnotasdoc"))) return;

@@ -26,7 +26,7 @@ public:
     QPushButton *boton_revision() const { return m_bRevision; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void notas(bool de_linea);
     void revisar_precios();
     Tfrevisionprecios *panel_revision() const { return m_revision; }

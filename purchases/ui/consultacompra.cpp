@@ -53,12 +53,6 @@ QString fecha(const QVariant &v)
 {
     return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
-
-// The F11 answer of a consult: the voucher opens in the editor.
-void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
-{
-    if (a == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), desde);
-}
 } // namespace
 
 // ---- purchase invoice and purchase return ------------------------------------------------------
@@ -334,12 +328,6 @@ void VentanaConsultaCompra::revisar_precios()
     Tfrevisionprecios::revise(m_revision, this, m_core.lineas);
 }
 
-void VentanaConsultaCompra::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    tras_contabilizar(m_core.contabilice(), this);
-}
-
 Tfconsfactcomp::Tfconsfactcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::factura(), parent)
 {
     setObjectName(QStringLiteral("Tfconsfactcomp"));
@@ -564,12 +552,6 @@ void VentanaNotaProveedor::imprimir()
     // The print form may have sent the adjustment note: its stored code is shown here at once.
     if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDE:")))
         FbConnection::guarded([&] { e->setText(m_core.relea(m_core.tipo_documento().raiz + QStringLiteral("_NRONCE"))); });
-}
-
-void VentanaNotaProveedor::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    tras_contabilizar(m_core.contabilice(), this);
 }
 
 Tfnotascredito2::Tfnotascredito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_credito(), parent)

@@ -34,7 +34,7 @@ public:
     void imprimir();
     // F9: the invoice's article labels.
     void rotulos();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     // "F10:Rev. Precios": the price review of the invoice's articles.
     void revisar_precios();
     Tfrevisionprecios *panel_revision() const { return m_revision; }
@@ -87,7 +87,7 @@ public:
     QPushButton *boton_contabilidad() const { return m_bContabil; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
 
 private:
     QLineEdit *caja(const QString &rotulo, const QString &texto);

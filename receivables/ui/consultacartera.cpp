@@ -429,12 +429,6 @@ void TfconsultaCartera::imprimir()
     imprima(m_core->definicion().tipo, m_core->id());
 }
 
-void TfconsultaCartera::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core->contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
 void TfconsultaCartera::abra_recibo()
 {
     const int recibo = DocumentosCartera::recibo_del_cheque(*m_core);

@@ -48,7 +48,7 @@ public:
     QComboBox *terceros() const { return m_terceros; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core->contabilice(); }, m_bContabil); }
     // The returned cheque: the receipt that took the cheque, in its own viewer.
     void abra_recibo();
 

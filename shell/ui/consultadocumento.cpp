@@ -38,6 +38,14 @@ bool TfconsultaDocumento::imprima(int tipo, qint64 id)
     return true;
 }
 
+void TfconsultaDocumento::contabilice(const std::function<ContabilidadDocumento::Accion()> &contabilice, const QPushButton *boton)
+{
+    if (!boton || !boton->isEnabled()) return;
+    ContabilidadDocumento::Accion a = ContabilidadDocumento::Accion::Nada;
+    FbConnection::guarded([&] { a = contabilice(); });
+    if (a == ContabilidadDocumento::Accion::Comprobante) Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
+}
+
 QStringList TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas)
 {
     QStringList campos, titulos;

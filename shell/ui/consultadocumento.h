@@ -7,6 +7,7 @@
 // the annulled panel and the print through the kind's print window. A member declares these
 // and keeps only what is its own.
 
+#include "shell/contabilidaddocumento.h"
 #include "shell/ui/formacampos.h"
 #include "shell/ui/ventanas.h"
 
@@ -72,6 +73,9 @@ public:
     // F2/F12: the document into its kind's print window, handed over once, modal; false when
     // the kind has no print window.
     bool imprima(int tipo, qint64 id);
+    // F11: the document posted by `contabilice` (database failures to the error handler) when
+    // `boton` is there and enabled; the voucher the posting hands over opens in its editor.
+    void contabilice(const std::function<ContabilidadDocumento::Accion()> &contabilice, const QPushButton *boton);
 
     // A column of the lines grid: left out when not present (a setting), hidden when not visible.
     struct ColumnaLinea
