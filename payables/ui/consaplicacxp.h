@@ -17,7 +17,6 @@ public:
     explicit Tfconsaplicacxp(QWidget *parent = nullptr);
 
     TConsAplicaCxp &consulta() { return m_core; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QLabel *anulado() const { return m_anulado; }

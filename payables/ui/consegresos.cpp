@@ -78,16 +78,6 @@ Tfconsegresos::~Tfconsegresos()
     m_core.descarte_contables();
 }
 
-QLineEdit *Tfconsegresos::nueva_caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString Tfconsegresos::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
-}
-
 DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)
 {
     return grilla_lectura(ds, columnas, sumas, nombre, nombre + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
@@ -148,7 +138,7 @@ void Tfconsegresos::cree()
                                       {QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
                                       {QStringLiteral("Dif. cambio:"), dinero(c.suma(QStringLiteral("EGDE_DIFCAMBIO"))), tasa}},
                                      5);
-    auto *obs = nueva_caja(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
+    auto *obs = m_cajas.nueva(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
 
     // Accounting lines: typed over in memory, checked when a column is left.
     QStringList camposCont, titulosCont;

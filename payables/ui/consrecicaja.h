@@ -20,7 +20,6 @@ public:
 
     TConsRecicaja &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
     QGroupBox *panel_documentos() const { return m_panelDocs; }
     QGroupBox *panel_cruces() const { return m_panelCruces; }

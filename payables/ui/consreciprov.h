@@ -19,7 +19,6 @@ public:
     explicit Tfconsreciprov(QWidget *parent = nullptr);
 
     TConsReciprov &consulta() { return m_core; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QGroupBox *panel_pago() const { return m_panel; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QPushButton *boton_detalle() const { return m_bDetalle; }

@@ -66,9 +66,8 @@ TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_c
                 {Qt::Key_F6, [this] { busque_nit(); }},
                 T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }, Qt::Key_F11),
                 T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { contabilice([this] { return m_core.contabilice_cierre(); }, m_bCierre); }),
-                T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape),
-                {Qt::Key_Return, [this] { focusNextChild(); }},
-                {Qt::Key_Enter, [this] { focusNextChild(); }}};
+                T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
     dimensione_hija(this, 140, 145);
     m_abierta = m_core.abra() == TConsultaTipo::Apertura::Abierta;
     if (!m_abierta) {

@@ -23,7 +23,6 @@ public:
     explicit TFconsfactpro(QWidget *parent = nullptr);
     TConsultaFactpro &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QGroupBox *panel_gastos() const { return m_gastos; }
     QGroupBox *panel_nuevo() const { return m_nuevo; }
     QTableWidget *grilla_gastos() const { return m_grillaGastos; }

@@ -45,15 +45,12 @@ void Tfconsordencomp::cree()
 {
     const TConsOrdenComp &c = m_core;
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{Qt::Key_F6,
                  [this] {
                      fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->setVisible(!m_panel->isVisible());
@@ -69,6 +66,7 @@ void Tfconsordencomp::cree()
                          Qt::Key_F12),
                 T::boton(QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton1"), [this] { enviar_wms(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
 
     auto d = [&](const char *campo) { return dinero_orden(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo))); };
     auto p = [&](const char *campo) { return QString::number(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo)), 'f', 4); };

@@ -32,7 +32,6 @@ void Tfconsremiprov::cree()
     const TConsRemiProv &c = m_core;
     const TConsRemiProv::Ajustes &a = c.ajustes();
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{0, {}, Qt::AltModifier},
                 {0, {}, Qt::ControlModifier},
                 {Qt::Key_F6,
@@ -41,8 +40,6 @@ void Tfconsremiprov::cree()
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->show();
@@ -54,6 +51,7 @@ void Tfconsremiprov::cree()
                 T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }),
                 T::boton(QStringLiteral("F10:Revisar Precios"), QStringLiteral("revprecios"), [this] { revisar_precios(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
 
     auto *cab = new QGridLayout;
     using F = FormaCampos::Formato;

@@ -19,7 +19,6 @@ public:
     explicit Tfconsremiprov(QWidget *parent = nullptr);
     TConsRemiProv &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QPushButton *boton_replica() const { return m_bReplica; }

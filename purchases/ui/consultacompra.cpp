@@ -69,32 +69,19 @@ VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &
     cree();
 }
 
-QLineEdit *VentanaConsultaCompra::caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString VentanaConsultaCompra::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
-}
-
 void VentanaConsultaCompra::cree()
 {
     const bool fac = factura();
     using T = TeclasConsulta;
-    // Enter moves to the next box, as everywhere in the program.
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{Qt::Key_F6,
                  [this] {
                      fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5, [this] { muestre_panel(); }},
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2)};
+    m_teclas.agregue_todas(siguiente_caja());
     if (fac) m_teclas.agregue(T::boton(QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos"), [this] { rotulos(); }, Qt::Key_F9));
     else m_teclas.agregue({Qt::Key_F9, {}});
     m_teclas.agregue(T::boton(fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"),
@@ -224,8 +211,8 @@ void VentanaConsultaCompra::cree()
                 << Total{QStringLiteral("Ult.Costo:"), QString()};
     QGridLayout *tot = cajas_totales(totales, 6);
     m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
-    auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));
-    m_articulo = caja(QStringLiteral("Artículo:"), QString());
+    auto *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), t("OBS"));
+    m_articulo = m_cajas.nueva(QStringLiteral("Artículo:"), QString());
 
     // The line panel (F5).
     QList<QPair<QString, QString>> panel{{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
@@ -354,10 +341,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         return;
     }
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{0, {}, Qt::AltModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
                 {Qt::Key_Escape,
                  [this] {
@@ -368,6 +352,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
                 T::boton(QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
                 T::boton(cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"),
                          [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); })};
+    m_teclas.agregue_todas(siguiente_caja());
     if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
         m_teclas.agregue(T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] {
             FbConnection::guarded([this] {
@@ -466,7 +451,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
                                            qMakePair(QStringLiteral("% :"), p(QStringLiteral("DTOFPOR"))),
                                            qMakePair(QStringLiteral("descuente:"), d(QStringLiteral("DTOFMONTO")))}) {
             pl->addWidget(new QLabel(rotulo));
-            pl->addWidget(caja(rotulo, texto));
+            pl->addWidget(m_cajas.nueva(rotulo, texto));
         }
     }
 
@@ -534,16 +519,6 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     lay->addWidget(new QLabel(c.auditoria()));
     lay->addStretch();
     lay->addWidget(botones);
-}
-
-QLineEdit *VentanaNotaProveedor::caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString VentanaNotaProveedor::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
 }
 
 void VentanaNotaProveedor::imprimir()

@@ -30,6 +30,12 @@ bool TeclasConsulta::atienda(QKeyEvent *e) const
     return false;
 }
 
+QList<TeclasConsulta::Tecla> TfconsultaDocumento::siguiente_caja()
+{
+    const auto siguiente = [this] { focusNextChild(); };
+    return {{Qt::Key_Return, siguiente}, {Qt::Key_Enter, siguiente}};
+}
+
 bool TfconsultaDocumento::imprima(int tipo, qint64 id)
 {
     const TipoDocumento &k = TipoDocumento::de(tipo);

@@ -55,6 +55,7 @@ public:
     TeclasConsulta() = default;
     TeclasConsulta(std::initializer_list<Tecla> teclas) : m_teclas(teclas) {}
     void agregue(const Tecla &t) { m_teclas << t; }
+    void agregue_todas(const QList<Tecla> &t) { m_teclas << t; }
     // True when the key had an entry whose condition held, and its action ran.
     bool atienda(QKeyEvent *e) const;
     const QList<Tecla> &entradas() const { return m_teclas; }
@@ -69,6 +70,8 @@ class TfconsultaDocumento : public QWidget
 public:
     using QWidget::QWidget;
     const TeclasConsulta &teclas() const { return m_teclas; }
+    // The shown text of a header or totals box by its caption ("Suma Mercancía:" ...).
+    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
 
     // F2/F12: the document into its kind's print window, handed over once, modal; false when
     // the kind has no print window.
@@ -164,6 +167,8 @@ protected:
     // and numbered after the highest `columna_item`; cancelling while on it takes it out again.
     QWidget *navegador_lineas(DbGrid *grilla, ClientDataSet *lineas, bool solo_mover, const QString &columna_id,
                               const QString &columna_item, qint64 id);
+    // Return and Enter move to the next box, as everywhere in the program.
+    QList<TeclasConsulta::Tecla> siguiente_caja();
     // Keys typed in `w` (a grid or box that would take them first) go to the table first.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;
