@@ -257,9 +257,7 @@ void Tfconsegresos::cree()
     m_auditoria = new QLabel(c.auditoria());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));

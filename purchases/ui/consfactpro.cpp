@@ -122,16 +122,12 @@ void TFconsfactpro::cree()
     m_grid->setProperty("nombre_archivo", QStringLiteral("ordcompra") + c.prefijo() + c.numero_documento());
 
     // Totals on the right; the current article, the observations and the expenses on the left.
-    auto *tot = new QGridLayout;
-    int tf = 0;
-    for (const char *r : {"Suma Mercancía:", "Descuento:", "Valor Adicional:", "Fletes:", "Seguros:", "Otros gastos:", "Impuestos:",
-                          "Valor Extra:", "T O T A L :"}) {
-        const QString rotulo = QString::fromUtf8(r);
-        tot->addWidget(new QLabel(rotulo), tf, 0);
-        QLineEdit *e = m_cajas.nueva(rotulo, QString());
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, tf++, 1);
-    }
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Suma Mercancía:"), {}}, {QStringLiteral("Descuento:"), {}},
+                                      {QStringLiteral("Valor Adicional:"), {}}, {QStringLiteral("Fletes:"), {}},
+                                      {QStringLiteral("Seguros:"), {}}, {QStringLiteral("Otros gastos:"), {}},
+                                      {QStringLiteral("Impuestos:"), {}}, {QStringLiteral("Valor Extra:"), {}},
+                                      {QStringLiteral("T O T A L :"), {}}},
+                                     9);
     auto *izq = new QGridLayout;
     izq->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 0);
     izq->addWidget(m_cajas.nueva(QStringLiteral("Artículo:"), QString()), 0, 1, 1, 2);
@@ -226,9 +222,7 @@ void TFconsfactpro::cree()
     m_campos.value(QStringLiteral("Nit"))->installEventFilter(this);
     m_nuevo->hide();
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     m_bCierre = boton_de(QStringLiteral("cierre"));

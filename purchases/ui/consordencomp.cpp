@@ -206,9 +206,8 @@ void Tfconsordencomp::cree()
     m_replica->setVisible(c.relacionada());
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
+    QFrame *botones = fila_botones_salida(&fb);
     fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    fb->insertStretch(fb->count() - 1);
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
 
     auto *lay = new QVBoxLayout(this);

@@ -138,9 +138,8 @@ void Tfconsremiprov::cree()
     muestre_linea();
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
+    QFrame *botones = fila_botones_salida(&fb);
     fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    fb->insertStretch(fb->count() - 1);
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
     m_bReplica = boton_de(QStringLiteral("replicainv"));
     m_bReplica->setVisible(a.replicar);

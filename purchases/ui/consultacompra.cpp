@@ -227,9 +227,7 @@ void VentanaConsultaCompra::cree()
     m_anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     m_auditoria = new QLabel(c.auditoria());
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
@@ -500,9 +498,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     auto *anulado = panel_anulado((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon(), c.anulado());
     if (!cr && c.anulado()) setFixedSize(528, 605);
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
 

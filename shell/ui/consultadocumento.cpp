@@ -151,6 +151,15 @@ QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
     return panel;
 }
 
+QFrame *TfconsultaDocumento::fila_botones_salida(QHBoxLayout **fila)
+{
+    QHBoxLayout *f = nullptr;
+    QFrame *panel = fila_botones(&f);
+    f->insertStretch(f->count() - 1);
+    if (fila) *fila = f;
+    return panel;
+}
+
 void TfconsultaDocumento::botones_en(QHBoxLayout *f)
 {
     for (const TeclasConsulta::Tecla &t : m_teclas.entradas()) {

@@ -152,6 +152,8 @@ protected:
     // order; a click runs the entry's action when its condition holds, as its key does. `fila`:
     // the row's layout, for what a member adds to it.
     QFrame *fila_botones(QHBoxLayout **fila = nullptr);
+    // The same row with its last button (the exit) apart at the right.
+    QFrame *fila_botones_salida(QHBoxLayout **fila = nullptr);
     // The same buttons added to a row the member lays out itself.
     void botones_en(QHBoxLayout *fila);
     // A button of the row by its object name (null before fila_botones or for an unknown name).
