@@ -153,17 +153,11 @@ void Tfconsordencomp::cree()
     auto *continuar = new QPushButton(QStringLiteral("F5:Continuar"));
     connect(continuar, &QPushButton::clicked, m_panel, &QWidget::hide);
     linea.rejilla->addWidget(continuar, 0, 6);
-    const auto muestre_linea = [this, articulo, linea] {
-        const int f = m_grid->filaActual();
-        if (f < 0 || f >= m_core.lineas.recordCount()) return;
-        m_core.lineas.setRecNo(f);
+    // From the first line on, "Artículo:" names the current one.
+    siga_linea(m_grid, m_core.lineas, [this, articulo, linea] {
         articulo->setText(m_core.lineas.text(QStringLiteral("OCDE_DESC")));
         linea.muestre(m_core.lineas);
-    };
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
-    // The first line is the current one, so "Artículo:" names it from the start.
-    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
-    muestre_linea();
+    });
 
     // "Replicar como pedido": only for an order placed with the related company.
     m_replica = new QGroupBox(QStringLiteral("Replicar como pedido"));

@@ -125,17 +125,11 @@ void Tfconsremiprov::cree()
                                           {QStringLiteral("Lote:"), QStringLiteral("RPVD_LOTE")}},
                                          3);
     m_panel = linea.caja;
-    const auto muestre_linea = [this, articulo, linea] {
-        const int f = m_grid->filaActual();
-        if (f < 0 || f >= m_core.lineas.recordCount()) return;
-        m_core.lineas.setRecNo(f);
+    // From the first line on, "Artículo:" names the current one.
+    siga_linea(m_grid, m_core.lineas, [this, articulo, linea] {
         articulo->setText(m_core.lineas.text(QStringLiteral("RPVD_DESC")));
         linea.muestre(m_core.lineas);
-    };
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
-    // The first line is the current one, so "Artículo:" names it from the start.
-    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
-    muestre_linea();
+    });
 
     QHBoxLayout *fb = nullptr;
     QFrame *botones = fila_botones_salida(&fb);

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -149,6 +150,19 @@ QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
     botones_en(f);
     if (fila) *fila = f;
     return panel;
+}
+
+void TfconsultaDocumento::siga_linea(DbGrid *grilla, ClientDataSet &lineas, std::function<void()> al_mover)
+{
+    const auto mover = [grilla, &lineas, al_mover = std::move(al_mover)] {
+        const int f = grilla->filaActual();
+        if (f < 0 || f >= lineas.recordCount()) return;
+        lineas.setRecNo(f);
+        al_mover();
+    };
+    connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, mover);
+    if (lineas.recordCount()) grilla->setCurrentIndex(grilla->model()->index(0, 0));
+    mover();
 }
 
 QFrame *TfconsultaDocumento::fila_botones_salida(QHBoxLayout **fila)

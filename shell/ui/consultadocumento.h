@@ -169,6 +169,9 @@ protected:
     // and numbered after the highest `columna_item`; cancelling while on it takes it out again.
     QWidget *navegador_lineas(DbGrid *grilla, ClientDataSet *lineas, bool solo_mover, const QString &columna_id,
                               const QString &columna_item, qint64 id);
+    // The current line followed: each move of `grilla` puts `lineas` on that line, then runs
+    // `al_mover`; the first line is the current one from the start.
+    void siga_linea(DbGrid *grilla, ClientDataSet &lineas, std::function<void()> al_mover);
     // Return and Enter move to the next box, as everywhere in the program.
     QList<TeclasConsulta::Tecla> siguiente_caja();
     // Keys typed in `w` (a grid or box that would take them first) go to the table first.
