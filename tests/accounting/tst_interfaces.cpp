@@ -6,10 +6,12 @@
 #include "accounting/interfaces.h"
 #include "accounting/ui/interfaces.h"
 #include "accounting/ui/nvainterfaz.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -108,6 +110,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int filas = w.grilla()->model()->rowCount();
         QCOMPARE(filas, fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt());
+        // The program's grid: the shared menu saves as "InterfInv", "Activar filtros" shows the
+        // filter row and "Conf." is a check box.
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("InterfInv"));
+        QVERIFY(w.grilla()->popup());
+        auto *filtros = w.findChild<QCheckBox *>(QStringLiteral("filtros"));
+        QVERIFY(filtros);
+        filtros->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
+        filtros->setChecked(false);
+        QVERIFY(w.grilla()->model()->index(0, 5).data(Qt::CheckStateRole).isValid());
         // The demonstration document's interface (the list comes by document name, others may come first).
         QAbstractItemModel *mod = w.grilla()->model();
         for (int r = mod->rowCount() - 1; r >= 0; --r)
