@@ -1,5 +1,7 @@
 #include "printing/ui/formatos.h"
 
+#include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
@@ -113,14 +115,17 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
     auto *v = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     cFiltros = new QCheckBox(QStringLiteral("Activar filtros"));
-    eFiltro = new QLineEdit;
-    eFiltro->setVisible(false);
+    cFiltros->setFocusPolicy(Qt::NoFocus);
     top->addWidget(cFiltros);
-    top->addWidget(eFiltro);
+    top->addStretch();
     v->addLayout(top);
-    grid = new QTableWidget(0, 2);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Tipo documento"), QStringLiteral("Prefijo")});
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_ds = new ClientDataSet(this, fdm ? &fdm->Velmora : nullptr);
+    m_ds->setCommandText(ListaFormatos::consulta());
+    grid = new DbGrid;
+    grid->setObjectName(QStringLiteral("grilla"));
+    grid->setTituloImpresion(windowTitle());
+    grid->setProperty("nombre_archivo", QStringLiteral("Formatos"));
+    grid->setTiempoBusqueda(fdm && fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -151,7 +156,7 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
     }
     connect(bNuevo, &QPushButton::clicked, this, &Tfformatos::nuevo);
     connect(bModificar, &QPushButton::clicked, this, &Tfformatos::modificar);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &Tfformatos::modificar);
+    connect(grid, &QAbstractItemView::doubleClicked, this, &Tfformatos::modificar);
     connect(bEliminar, &QPushButton::clicked, this, &Tfformatos::eliminar);
     connect(bCopiar, &QPushButton::clicked, this, &Tfformatos::copiar);
     connect(bSalir, &QPushButton::clicked, this, &QWidget::close);
@@ -160,31 +165,39 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
         if (!cNuevoPrefijo->currentText().isEmpty()) copie_a(cNuevoPrefijo->currentText());
     });
     connect(bSalirCopia, &QPushButton::clicked, this, [this] { panelCopia->setVisible(false); });
-    connect(cFiltros, &QCheckBox::toggled, eFiltro, &QLineEdit::setVisible);
-    connect(eFiltro, &QLineEdit::textChanged, this, [this](const QString &t) { filtre(grid, t); });
+    connect(cFiltros, &QCheckBox::toggled, grid, &DbGrid::setFiltrosVisibles);
     refresque();
 }
 
 void Tfformatos::refresque()
 {
     if (!fdm) return;
+    const int fila = std::max(0, grid->filaActual());
     if (!FbConnection::guarded([&] {
-        filas = ListaFormatos::cargue(fdm->Velmora);
+        if (m_ds->active()) m_ds->close();
+        m_ds->open();
+        m_ds->fetchAll();
     }))
         return;
-    const int fila = std::max(0, grid->currentRow());
-    grid->setRowCount(int(filas.size()));
-    for (int i = 0; i < filas.size(); ++i) {
-        grid->setItem(i, 0, texto(filas[i].nombre));
-        grid->setItem(i, 1, texto(filas[i].prefijo));
+    filas.clear();
+    for (int i = 0; i < m_ds->recordCount(); ++i) {
+        m_ds->setRecNo(i);
+        filas.append({m_ds->value(QStringLiteral("TIDO_COD")).toInt(), m_ds->text(QStringLiteral("TIDO_NOMLARGO")),
+                      m_ds->text(QStringLiteral("PREF_PRE"))});
     }
-    if (!filas.isEmpty()) grid->selectRow(std::min(fila, int(filas.size()) - 1));
-    filtre(grid, cFiltros->isChecked() ? eFiltro->text() : QString());
+    if (!grid->dataSet()) {
+        grid->setDataSet(m_ds, {QStringLiteral("TIDO_NOMLARGO"), QStringLiteral("PREF_PRE")},
+                         {QStringLiteral("Tipo documento"), QStringLiteral("Prefijo")});
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    } else {
+        grid->refresque();
+    }
+    if (!filas.isEmpty()) grid->setCurrentIndex(grid->indiceDatos(std::min(fila, int(filas.size()) - 1)));
 }
 
 const ListaFormatos::Fila *Tfformatos::actual() const
 {
-    const int r = grid->currentRow();
+    const int r = grid->filaActual();
     return r >= 0 && r < filas.size() ? &filas[r] : nullptr;
 }
 

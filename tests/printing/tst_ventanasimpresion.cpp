@@ -32,6 +32,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include "platform/dbgrid.h"
+
+#include <QCheckBox>
 #include <QtTest>
 
 class TstVentanasImpresion : public QObject
@@ -325,12 +328,17 @@ private slots:
         Tfformatos lista;
         lista.show();
         lista.refresque();
-        QVERIFY(lista.grid->rowCount() >= 1);
-        const int layouts = lista.grid->rowCount();
+        QVERIFY(lista.grid->model()->rowCount() >= 1);
+        const int layouts = lista.grid->model()->rowCount();
+        // The program's grid: the shared menu saves as "Formatos"; "Activar filtros" shows its filter row.
+        QCOMPARE(lista.grid->property("nombre_archivo").toString(), QStringLiteral("Formatos"));
+        lista.cFiltros->setChecked(true);
+        QVERIFY(lista.grid->filtrosVisibles());
+        lista.cFiltros->setChecked(false);
         // The layouts come by document name: the entry's first row (other kinds may come before it).
         int entrada = -1;
-        for (int r = lista.grid->rowCount() - 1; r >= 0; --r)
-            if (lista.grid->item(r, 0)->text() == QString::fromUtf8("Entrada de mercancía")) entrada = r;
+        for (int r = lista.grid->model()->rowCount() - 1; r >= 0; --r)
+            if (lista.grid->model()->index(r, 0).data().toString() == QString::fromUtf8("Entrada de mercancía")) entrada = r;
         QVERIFY(entrada >= 0);
         lista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_formatos.png"));
         // Copy to the type's other prefix through the copy panel.
@@ -340,7 +348,7 @@ private slots:
         lista.cNuevoPrefijo->setCurrentText(QStringLiteral("EN09"));
         lista.cNuevoPrefijo->setCurrentIndex(lista.cNuevoPrefijo->findText(QStringLiteral("EN09")));
         lista.bCopiarF2->click();
-        QCOMPARE(lista.grid->rowCount(), layouts + 1);
+        QCOMPARE(lista.grid->model()->rowCount(), layouts + 1);
 
         dm.tipo_formato = 11;
         dm.prefijo_formato = QStringLiteral("0000");
@@ -384,7 +392,7 @@ private slots:
         lista.grid->selectRow(entrada + 1);
         lista.eliminar();
         QVERIFY(d.texts().last().startsWith(QString::fromUtf8("Esta seguro de borrar el formato de Entrada de mercancía")));
-        QCOMPARE(lista.grid->rowCount(), layouts);
+        QCOMPARE(lista.grid->model()->rowCount(), layouts);
     }
 
     void testPrintThroughTheRegisteredForm()
