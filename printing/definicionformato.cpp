@@ -1,5 +1,6 @@
 #include "printing/definicionformato.h"
 
+#include "platform/clientdataset.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -14,6 +15,11 @@ QList<ListaFormatos::Fila> ListaFormatos::cargue(FbConnection &conn)
     for (const auto &r : conn.select(consulta()))
         out.append({r[0].toInt(), r[1].toString(), r[2].toString()});
     return out;
+}
+
+void ListaFormatos::prepare(ClientDataSet &ds)
+{
+    ds.setCommandText(consulta());
 }
 
 QStringList ListaFormatos::prefijos(FbConnection &conn, int tipo)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ClientDataSet;
 class FbConnection;
 
 class ListaFormatos
@@ -29,6 +30,8 @@ public:
                               "where f.tido_cod = t.tido_cod and t.tido_modulo = 'INVENTARIO' order by tido_nomlargo, pref_pre");
     }
     static QList<Fila> cargue(FbConnection &conn);
+    // The list window's dataset reads the same rows.
+    static void prepare(ClientDataSet &ds);
     static QStringList prefijos(FbConnection &conn, int tipo);
     static QString pregunta_borrar(const Fila &f)
     {

@@ -34,6 +34,8 @@ const DefFila kFilas[4] = {{"Inventario", "ININ_BASE", "ININ_CTABASE", "ATKN"},
 Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), core(this), es_nueva(nueva)
 {
     resize(571, nueva ? 378 : 400);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
     m_documento = new QComboBox;
     for (const auto &d : core.documentos) m_documento->addItem(d.second, d.first);
     m_prefijo = new QComboBox;

@@ -27,6 +27,8 @@ Tfinterfaces::Tfinterfaces(QWidget *parent) : QWidget(parent), core(this)
     setObjectName(QStringLiteral("Tfinterfaces"));
     setWindowTitle(QStringLiteral("Interfaces inventario"));
     resize(601, 306);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
     m_grid = new DbGrid;
     m_grid->setObjectName(QStringLiteral("grilla"));
     m_grid->setTituloImpresion(windowTitle());

@@ -112,6 +112,8 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Formatos de impresión"));
     resize(392, 300);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
     auto *v = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     cFiltros = new QCheckBox(QStringLiteral("Activar filtros"));
@@ -120,7 +122,7 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
     top->addStretch();
     v->addLayout(top);
     m_ds = new ClientDataSet(this, fdm ? &fdm->Velmora : nullptr);
-    m_ds->setCommandText(ListaFormatos::consulta());
+    ListaFormatos::prepare(*m_ds);
     grid = new DbGrid;
     grid->setObjectName(QStringLiteral("grilla"));
     grid->setTituloImpresion(windowTitle());
