@@ -3,6 +3,7 @@
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
@@ -45,17 +46,32 @@ QString opt(const std::optional<int> &v)
 {
     return v ? QString::number(*v) : QString();
 }
-std::optional<int> aInt(const QString &t)
+// A typed whole number; an empty text is no value. A text that is no whole number is no value
+// either, and the first such field is told in `error`, so the save refuses it instead of storing
+// an empty column.
+std::optional<int> aInt(const QString &t, const QString &campo, QString *error)
 {
+    const QString v = t.trimmed();
+    if (v.isEmpty()) return std::nullopt;
     bool ok = false;
-    const int v = t.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
+    const int n = v.toInt(&ok);
+    if (ok) return n;
+    if (error && error->isEmpty()) *error = QStringLiteral("%1: \"%2\" no es un número entero.").arg(campo, v);
+    return std::nullopt;
 }
-std::optional<double> aDouble(const QString &t)
+std::optional<double> aDouble(const QString &t, const QString &campo, QString *error)
 {
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    if (t.trimmed().isEmpty()) return std::nullopt;
+    const ValorDigitado v = Digitado::numero(campo, t);
+    if (v.ok()) return v.valor.toDouble();
+    if (error && error->isEmpty()) *error = v.mensaje;
+    return std::nullopt;
+}
+// A grid cell's name in a message: its column title and its row.
+QString campo(QTableWidget *g, int columna, const QString &fila)
+{
+    const QTableWidgetItem *t = g->horizontalHeaderItem(columna);
+    return (t ? t->text() : QString()) + QStringLiteral(" (") + fila + QLatin1Char(')');
 }
 QTableWidgetItem *texto(const QString &t)
 {
@@ -123,6 +139,7 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
     v->addLayout(top);
     m_ds = new ClientDataSet(this, fdm ? &fdm->Velmora : nullptr);
     ListaFormatos::prepare(*m_ds);
+    if (fdm) fdm->ConfigurarProviders(this);
     grid = new DbGrid;
     grid->setObjectName(QStringLiteral("grilla"));
     grid->setTituloImpresion(windowTitle());
@@ -520,16 +537,17 @@ void FormaFormato::de_formato()
     for (int i = 0; i < m_lineas.size(); ++i) fila_linea(i, m_lineas[i]);
 }
 
-void FormaFormato::a_formato()
+QString FormaFormato::a_formato()
 {
+    QString error;
     Formato &f = def.formato;
     f.impresora = eImpresora->text();
-    f.nroitems = aInt(eItems->text());
-    f.entrelinea = aInt(eEntrelinea->text());
+    f.nroitems = aInt(eItems->text(), QStringLiteral("Número de repeticiones items"), &error);
+    f.entrelinea = aInt(eEntrelinea->text(), QStringLiteral("Espacio entre líneas"), &error);
     f.font = cFuente->currentText();
-    f.fsize = aInt(eTamano->text());
-    f.papelan = aDouble(eAncho->text());
-    f.papelal = aDouble(eAlto->text());
+    f.fsize = aInt(eTamano->text(), QStringLiteral("Tamaño de la letra"), &error);
+    f.papelan = aDouble(eAncho->text(), QStringLiteral("Ancho papel"), &error);
+    f.papelal = aDouble(eAlto->text(), QStringLiteral("Alto papel"), &error);
     f.paginas = cPaginas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     f.horiz = cHorizontal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     f.datos.clear();
@@ -538,14 +556,14 @@ void FormaFormato::a_formato()
         d.dato = cel(gDatos, r, dDato).trimmed();
         if (d.dato.isEmpty()) continue;
         d.imprime = sn(gDatos, r, dImprimir);
-        d.posx = aInt(cel(gDatos, r, dPosX));
-        d.posy = aInt(cel(gDatos, r, dPosY));
-        d.ini = aInt(cel(gDatos, r, dInicio));
-        d.lon = aInt(cel(gDatos, r, dLongitud));
+        d.posx = aInt(cel(gDatos, r, dPosX), campo(gDatos, dPosX, d.dato), &error);
+        d.posy = aInt(cel(gDatos, r, dPosY), campo(gDatos, dPosY, d.dato), &error);
+        d.ini = aInt(cel(gDatos, r, dInicio), campo(gDatos, dInicio, d.dato), &error);
+        d.lon = aInt(cel(gDatos, r, dLongitud), campo(gDatos, dLongitud, d.dato), &error);
         d.formato = cel(gDatos, r, dFormato);
         d.repite = sn(gDatos, r, dRep);
         d.font = cel(gDatos, r, dFont);
-        d.fsize = aInt(cel(gDatos, r, dTamano));
+        d.fsize = aInt(cel(gDatos, r, dTamano), campo(gDatos, dTamano, d.dato), &error);
         d.liquida = sn(gDatos, r, dLiq);
         d.posyvar = sn(gDatos, r, dYvar);
         if (gDatos->columnCount() > dJust) {
@@ -558,17 +576,18 @@ void FormaFormato::a_formato()
     for (int r = 0; r < gLineas->rowCount() && r < m_lineas.size(); ++r) {
         LineaFormato l = m_lineas[r];
         if (auto *t = qobject_cast<QComboBox *>(gLineas->cellWidget(r, lTipo))) l.tipo = kLetras.at(std::max(0, t->currentIndex()));
-        l.posx = aInt(cel(gLineas, r, lPosX));
-        l.posy = aInt(cel(gLineas, r, lPosY));
-        l.x = aInt(cel(gLineas, r, lLonX));
-        l.y = aInt(cel(gLineas, r, lLonY));
+        l.posx = aInt(cel(gLineas, r, lPosX), campo(gLineas, lPosX, QString::number(r + 1)), &error);
+        l.posy = aInt(cel(gLineas, r, lPosY), campo(gLineas, lPosY, QString::number(r + 1)), &error);
+        l.x = aInt(cel(gLineas, r, lLonX), campo(gLineas, lLonX, QString::number(r + 1)), &error);
+        l.y = aInt(cel(gLineas, r, lLonY), campo(gLineas, lLonY, QString::number(r + 1)), &error);
         l.cadena = cel(gLineas, r, lCadena);
         l.font = cel(gLineas, r, lFont);
-        l.fsize = aInt(cel(gLineas, r, lTamano));
+        l.fsize = aInt(cel(gLineas, r, lTamano), campo(gLineas, lTamano, QString::number(r + 1)), &error);
         l.liquida = sn(gLineas, r, lYvar);
         l.repite = sn(gLineas, r, lRep);
         f.lineas << l;
     }
+    return error;
 }
 
 void FormaFormato::agregue_dato()
@@ -597,7 +616,11 @@ void FormaFormato::agregue_linea()
 
 bool FormaFormato::grabe(bool cerrar)
 {
-    a_formato();
+    const QString error = a_formato();
+    if (!error.isEmpty()) {
+        dialogs().warning(error);
+        return false;
+    }
     if (!def.grabe()) return false;
     if (cerrar) {
         m_abierto = false;
@@ -633,7 +656,11 @@ void FormaFormato::vista_previa()
 
 void FormaFormato::exportar()
 {
-    a_formato();
+    const QString error = a_formato();
+    if (!error.isEmpty()) {
+        dialogs().warning(error);
+        return;
+    }
     def.exporte(principal ? principal->Diraplicacion() : QString());
 }
 

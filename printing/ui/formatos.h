@@ -67,7 +67,9 @@ public:
     QPushButton *bGrabar, *bSalir, *bMover, *bPrevia, *bExportar;
 
     // The grids and header into the layout and back.
-    void a_formato();
+    // Reads the header and the grids into the layout; the first value that is no number, or
+    // empty when every one was read.
+    QString a_formato();
     void de_formato();
     bool grabe(bool cerrar);
     void agregue_dato();

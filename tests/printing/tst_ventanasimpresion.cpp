@@ -365,7 +365,20 @@ private slots:
         for (int r = 0; r < m.gDatos->rowCount(); ++r)
             if (m.gDatos->item(r, 0)->text() == QLatin1String("NUMERO")) fila = r;
         QVERIFY(fila >= 0);
+        // A typed value that is no number is refused by name; nothing is saved and the form stays.
+        const int avisos = int(d.texts().size());
+        m.gDatos->item(fila, 2)->setText(QStringLiteral("13OO"));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QVERIFY(m.isVisible());
+        QCOMPARE(d.texts().size(), avisos + 1);
+        QCOMPARE(d.texts().last(), QStringLiteral("Pos. X (NUMERO): \"13OO\" no es un número entero."));
         m.gDatos->item(fila, 2)->setText(QStringLiteral("1300"));
+        m.eAncho->setText(QStringLiteral("8,5"));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QVERIFY(m.isVisible());
+        QVERIFY2(d.texts().last().startsWith(QStringLiteral("Ancho papel: \"8,5\" no es un número.")), qPrintable(d.texts().last()));
+        QVERIFY(Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"))->dato(QStringLiteral("NUMERO"))->posx.value_or(0) != 1300);
+        m.eAncho->setText(QStringLiteral("8.5"));
         m.agregue_dato();
         m.gDatos->item(m.gDatos->rowCount() - 1, 0)->setText(QStringLiteral("REFERENCIA"));
         QTest::keyClick(&m, Qt::Key_F2);
@@ -374,6 +387,7 @@ private slots:
         QCOMPARE(f->dato(QStringLiteral("NUMERO"))->posx.value_or(0), 1300);
         QVERIFY(f->dato(QStringLiteral("REFERENCIA")));
         QCOMPARE(f->dato(QStringLiteral("REFERENCIA"))->item, 18);
+        QCOMPARE(f->papelan.value_or(0), 8.5);
 
         // Move dialog: the halving actions empty and disable the positions.
         dm.tipo_formato = 11;
