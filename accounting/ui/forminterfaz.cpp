@@ -1,6 +1,9 @@
 #include "accounting/ui/forminterfaz.h"
 
 #include "shell/ui/campocuenta.h"
+#include "shell/ui/catalogos.h"
+#include "shell/ui/comunes.h"
+#include "platform/dbgrid.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -103,8 +106,16 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
 
     m_model = new DataSetModel(&core.cuentas, this);
     m_model->setEditable(true);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("cuentas"));
+    m_grid->setTituloImpresion(QStringLiteral("Cuentas adicionales"));
+    m_grid->setModelo(m_model);
+    m_casillas = new ModeloGrilla(m_model, this);
+    m_casillas->columnas_casilla({QStringLiteral("INIC_DB")}, true);
+    m_grid->setVista(m_casillas);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
     auto *bLinea = new QPushButton(QStringLiteral("+"));
@@ -116,7 +127,7 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
         m_model->reset();
     });
     connect(bBorra, &QPushButton::clicked, this, [this] {
-        const int r = m_grid->currentIndex().row();
+        const int r = m_grid->filaActual();
         if (r < 0) return;
         core.cuentas.setRecNo(r);
         core.cuentas.remove();
@@ -154,6 +165,14 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
                          QStringLiteral("INIC_VALOR"), QStringLiteral("INIC_DB")},
                         {QStringLiteral("Cuenta"), QStringLiteral("Base"), QStringLiteral("Porc"), QStringLiteral("Valor"),
                          nueva ? QStringLiteral("Db.") : QStringLiteral("Débito")});
+    // "Base" is chosen from its four values; numbers are typed in the workstation's separator.
+    const QStringList bases{QStringLiteral("Subtotal"), QStringLiteral("IVA"), QStringLiteral("Consumo"), QStringLiteral("Total")};
+    m_grid->setItemDelegateForColumn(1, new DelegadoCodigos([bases](const QModelIndex &) {
+        DelegadoCodigos::Codigos c;
+        for (const QString &b : bases) c.append({b, b});
+        return c;
+    }, false, m_grid));
+    editores_por_campo(m_grid, *m_model, core.cuentas);
     cargue();
 
     connect(m_documento, &QComboBox::activated, this, [this] {

@@ -7,6 +7,8 @@
 #include "accounting/ui/interfaces.h"
 #include "accounting/ui/nvainterfaz.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
+#include "shell/ui/catalogos.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
@@ -154,6 +156,23 @@ private slots:
         emit f.cuenta(false, 1)->editingFinished();
         QCOMPARE(dialogs->texts().last(), QStringLiteral("La cuenta indicada tiene auxiliares definidos."));
         QVERIFY(f.cuenta(false, 1)->text().isEmpty());
+
+        // The extra accounts: "Base" chosen from its four values, "Db." a check box, numbers refused
+        // when they are none, and the shared grid menu.
+        f.nombre()->setText(QStringLiteral("CON CUENTAS"));
+        emit f.nombre()->textEdited(f.nombre()->text());
+        QVERIFY(f.core.nueva_cuenta());
+        QVERIFY(f.core.cuentas.post());
+        f.cuentas()->dataSetModel()->reset();
+        QAbstractItemModel *cm = f.cuentas()->model();
+        QCOMPARE(cm->rowCount(), 1);
+        QCOMPARE(cm->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        auto *bases = dynamic_cast<DelegadoCodigos *>(f.cuentas()->itemDelegateForColumn(1));
+        QVERIFY(bases);
+        QCOMPARE(bases->opciones(cm->index(0, 1)).size(), 4);
+        QVERIFY(f.cuentas()->itemDelegateForColumn(2));
+        QVERIFY(f.cuentas()->popup());
+        QVERIFY(f.cuentas()->editTriggers() & QAbstractItemView::DoubleClicked);
     }
 };
 
