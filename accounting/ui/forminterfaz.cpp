@@ -3,6 +3,7 @@
 #include "shell/ui/campocuenta.h"
 #include "shell/ui/catalogos.h"
 #include "shell/ui/comunes.h"
+#include "shell/ui/navegador.h"
 #include "platform/dbgrid.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
@@ -118,28 +119,23 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
     m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    auto *bLinea = new QPushButton(QStringLiteral("+"));
-    auto *bBorra = new QPushButton(QStringLiteral("-"));
-    connect(bLinea, &QPushButton::clicked, this, [this] {
+    auto alta = [this] {
         if (core.cuentas.state() != ClientDataSet::Browse && !core.cuentas.post()) return;
         if (!core.nueva_cuenta()) return;
         if (!core.cuentas.post()) core.cuentas.cancel();
         m_model->reset();
-    });
-    connect(bBorra, &QPushButton::clicked, this, [this] {
+    };
+    auto borre = [this] {
         const int r = m_grid->filaActual();
         if (r < 0) return;
         core.cuentas.setRecNo(r);
         core.cuentas.remove();
         m_model->reset();
-    });
-    auto *nav = new QVBoxLayout;
-    nav->addWidget(bLinea);
-    nav->addWidget(bBorra);
-    nav->addStretch();
-    auto *adic = new QHBoxLayout;
+    };
+    // The shared navigator under the grid: first, prior, next, last, then insert and delete.
+    auto *adic = new QVBoxLayout;
     adic->addWidget(m_grid, 1);
-    adic->addLayout(nav);
+    adic->addLayout(navegador(this, m_grid, {{"+", "insertar", alta}, {"-", "eliminar", borre}}));
 
     auto *bGrabar = new QPushButton(QStringLiteral("F2: Grabar"));
     auto *bSalir = new QPushButton(QStringLiteral("Esc:Salir"));

@@ -8,6 +8,7 @@
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
@@ -352,39 +353,28 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
     auto grilla = [&](const QString &titulo, QTableWidget *&grid, QCheckBox *&filtro, const QStringList &cols, auto alta) {
         auto *box = new QGroupBox(titulo);
         auto *bv = new QVBoxLayout(box);
-        auto *nav = new QHBoxLayout;
         filtro = new QCheckBox(QStringLiteral("Filtrar"));
         auto *eF = new QLineEdit;
         eF->setVisible(false);
-        auto *mas = new QPushButton(QStringLiteral("+"));
-        auto *menos = new QPushButton(QStringLiteral("-"));
-        mas->setToolTip(QStringLiteral("Insertar"));
-        menos->setToolTip(QStringLiteral("Eliminar"));
-        for (auto *b : {mas, menos}) {
-            b->setMaximumWidth(32);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
-        nav->addWidget(mas);
-        nav->addWidget(menos);
-        nav->addStretch();
-        nav->addWidget(filtro);
-        nav->addWidget(eF);
-        bv->addLayout(nav);
         grid = new QTableWidget(0, int(cols.size()));
         grid->setHorizontalHeaderLabels(cols);
         grid->verticalHeader()->setDefaultSectionSize(22);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         grid->horizontalHeader()->setStretchLastSection(false);
-        bv->addWidget(grid);
         QTableWidget *gg = grid;
-        connect(mas, &QPushButton::clicked, this, alta);
-        connect(menos, &QPushButton::clicked, this, [this, gg] {
+        auto borre = [this, gg] {
             const int r = gg->currentRow();
             if (r < 0) return;
             if (gg == gLineas) m_lineas.removeAt(r);
             else m_datos.removeAt(r);
             gg->removeRow(r);
-        });
+        };
+        // The shared navigator: first, prior, next, last, then insert and delete.
+        QHBoxLayout *nav = navegador(this, grid, {{"+", "insertar", alta}, {"-", "eliminar", borre}});
+        nav->addWidget(filtro);
+        nav->addWidget(eF);
+        bv->addLayout(nav);
+        bv->addWidget(grid);
         connect(filtro, &QCheckBox::toggled, eF, &QLineEdit::setVisible);
         connect(eF, &QLineEdit::textChanged, this, [gg](const QString &t) { filtre(gg, t); });
         v->addWidget(box, 1);
