@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -68,6 +69,30 @@ std::optional<double> aDouble(const QString &t, const QString &campo, QString *e
     if (error && error->isEmpty()) *error = v.mensaje;
     return std::nullopt;
 }
+// A font column: the cell is chosen from the installed fonts; an empty cell keeps the header's.
+class DelegadoFuente : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *c = new QFontComboBox(parent);
+        c->setEditable(true);
+        return c;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        auto *c = static_cast<QFontComboBox *>(ed);
+        const QString f = i.data(Qt::EditRole).toString();
+        if (!f.isEmpty()) c->setCurrentFont(QFont(f));
+        c->setEditText(f);
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        m->setData(i, static_cast<QFontComboBox *>(ed)->currentText().trimmed(), Qt::EditRole);
+    }
+};
+
 // A grid cell's name in a message: its column title and its row.
 QString campo(QTableWidget *g, int columna, const QString &fila)
 {
@@ -390,6 +415,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
            [this] { agregue_linea(); });
     cFiltrarDatos->setVisible(modo == DefinicionFormato::Modificar);
     cFiltrarLineas->setVisible(modo == DefinicionFormato::Modificar);
+    gDatos->setItemDelegateForColumn(dFont, new DelegadoFuente(gDatos));
+    gLineas->setItemDelegateForColumn(lFont, new DelegadoFuente(gLineas));
     connect(gLineas, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { muestre_grafico(r); });
 
     QHBoxLayout *h;

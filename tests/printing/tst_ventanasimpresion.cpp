@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QFrame>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -365,6 +366,14 @@ private slots:
         for (int r = 0; r < m.gDatos->rowCount(); ++r)
             if (m.gDatos->item(r, 0)->text() == QLatin1String("NUMERO")) fila = r;
         QVERIFY(fila >= 0);
+        // The font columns are chosen from the installed fonts.
+        for (QTableWidget *g : {m.gDatos, m.gLineas}) {
+            const int col = g == m.gDatos ? 8 : 6;
+            QCOMPARE(g->horizontalHeaderItem(col)->text(), QStringLiteral("Font"));
+            QVERIFY(g->itemDelegateForColumn(col));
+            std::unique_ptr<QWidget> ed(g->itemDelegateForColumn(col)->createEditor(g, {}, g->model()->index(0, col)));
+            QVERIFY(qobject_cast<QFontComboBox *>(ed.get()));
+        }
         // A typed value that is no number is refused by name; nothing is saved and the form stays.
         const int avisos = int(d.texts().size());
         m.gDatos->item(fila, 2)->setText(QStringLiteral("13OO"));
