@@ -285,6 +285,11 @@ private slots:
         QVERIFY(!w.niif()->isEnabled());
         w.kardex()->setChecked(true);
         QVERIFY(!w.grilla()->isColumnHidden(7) && w.niif()->isEnabled());
+        // "Habilitar filtros" shows the grid's filter row.
+        auto *filtros = w.findChild<QCheckBox *>(QStringLiteral("filtros"));
+        QVERIFY(filtros);
+        filtros->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
     }
 
     // The price query shows its amounts with thousands separators and two decimals.
