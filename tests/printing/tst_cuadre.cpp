@@ -503,7 +503,7 @@ class TstCuadre : public QObject, public EntornoDemo
                     falta(a.t.item + QStringLiteral(" / ") + b.t.item,
                           QStringLiteral("\"%1\" se monta sobre \"%2\"").arg(a.t.text, b.t.text));
             }
-        // Header figures: a fixed text on their line to their left, or above them.
+        // Header figures: a fixed text on their line to their left, or just above them.
         QStringList figuras{c.subtotal, c.total, c.neto};
         figuras << c.menos << c.mas << c.retenciones;
         for (const auto &s : c.sumas) figuras << s.second << s.first;
@@ -517,7 +517,8 @@ class TstCuadre : public QObject, public EntornoDemo
                 for (const auto &r : l.textos) {
                     if (!r.t.item.isEmpty() || r.t.page != x.t.page || r.t.text.trimmed().isEmpty()) continue;
                     const bool izquierda = std::fabs(r.t.y - x.t.y) <= 0.5 * x.alto && r.x2 <= x.x1 + 0.01;
-                    const bool encima = r.t.y < x.t.y && r.x1 < x.x2 && x.x1 < r.x2;
+                    // Above it: a heading over its column, at most a few lines up.
+                    const bool encima = r.t.y < x.t.y && x.t.y - r.t.y <= 4 * x.alto && r.x1 < x.x2 && x.x1 < r.x2;
                     if (izquierda || encima) rotulo = true;
                 }
                 if (!rotulo) falta(f, QStringLiteral("\"%1\" sin rótulo").arg(x.t.text));
