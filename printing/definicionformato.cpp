@@ -1,5 +1,6 @@
 #include "printing/definicionformato.h"
 
+#include "platform/clientdataset.h"
 #include "platform/dberror.h"
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
@@ -11,11 +12,14 @@
 QList<ListaFormatos::Fila> ListaFormatos::cargue(FbConnection &conn)
 {
     QList<Fila> out;
-    for (const auto &r : conn.select(QStringLiteral("select f.tido_cod, tido_nomlargo, pref_pre from formatos f, tipo_documento t "
-                                                    "where f.tido_cod = t.tido_cod and t.tido_modulo = 'INVENTARIO' "
-                                                    "order by tido_nomlargo, pref_pre")))
+    for (const auto &r : conn.select(consulta()))
         out.append({r[0].toInt(), r[1].toString(), r[2].toString()});
     return out;
+}
+
+void ListaFormatos::prepare(ClientDataSet &ds)
+{
+    ds.setCommandText(consulta());
 }
 
 QStringList ListaFormatos::prefijos(FbConnection &conn, int tipo)

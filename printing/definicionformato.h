@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class ClientDataSet;
 class FbConnection;
 
 class ListaFormatos
@@ -22,7 +23,15 @@ public:
         QString nombre; // TIDO_NOMLARGO
         QString prefijo;
     };
+    // The layouts of the inventory document types, by type name and prefix.
+    static QString consulta()
+    {
+        return QStringLiteral("select f.tido_cod, tido_nomlargo, pref_pre from formatos f, tipo_documento t "
+                              "where f.tido_cod = t.tido_cod and t.tido_modulo = 'INVENTARIO' order by tido_nomlargo, pref_pre");
+    }
     static QList<Fila> cargue(FbConnection &conn);
+    // The list window's dataset reads the same rows.
+    static void prepare(ClientDataSet &ds);
     static QStringList prefijos(FbConnection &conn, int tipo);
     static QString pregunta_borrar(const Fila &f)
     {

@@ -293,7 +293,7 @@ TEjecucionInforme::Fin TEjecucionInforme::imprima(FbQuery &q, QVariantList prime
     for (const auto &t : eleccion.rotulos) pagina->fije_texto(t.first, t.second);
     pagina->parametros.insert(QStringLiteral("Compania"), compania);
     pagina->parametros.insert(QStringLiteral("Titulo"), e.titulo);
-    pagina->parametros.insert(QStringLiteral("Usuario"), usuario);
+    pagina->parametros.insert(QStringLiteral("Usuario"), eleccion.usuario_por_codigo ? codigo_usuario : usuario);
 
     const QList<QVariantMap> filas = this->filas(q, std::move(primera), indice, e);
     // A template takes its rows under the data-set name its text gives.

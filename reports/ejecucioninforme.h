@@ -16,8 +16,9 @@ class TEjecucionInforme
 public:
     TEjecucionInforme(const TRangoInforme &definicion, FbConnection &conn) : m_def(definicion), m_conn(conn) {}
 
-    // Run values: the application folder, company and user names for the report parameters.
-    QString carpeta, compania, usuario;
+    // Run values: the application folder, company and user names for the report parameters,
+    // and the user's code for the pages that name the user by code.
+    QString carpeta, compania, usuario, codigo_usuario;
     // A batch run: the output file (empty in interactive use) and its format ("CSV", "PDF",
     // "RTF", "XLS", "XLSX").
     QString archivo;

@@ -88,6 +88,7 @@ struct EleccionInforme
     QList<QPair<QString, QString>> bandasClave; // band, new group key
     QList<QPair<QString, QString>> textos;      // data text, new data field ("" shows nothing)
     QList<QPair<QString, QString>> rotulos;     // named text, new text
+    bool usuario_por_codigo = false;            // the page names the user by code, not by name
     QString pagina() const { return informe + QStringLiteral(".Page1"); }
 };
 

@@ -112,6 +112,7 @@ EleccionInforme RangoMinymax::informe(const EstadoRango &) const
 {
     EleccionInforme r;
     r.informe = QStringLiteral("minymax");
+    r.usuario_por_codigo = true;
     return r;
 }
 

@@ -63,7 +63,7 @@ DocumentoInventario fila_orden()
     d.ventana_vista = t("Tfedtordenmcia");
     d.ventana_busqueda = t("Tfbuscordeninv");
     d.ventana_impresion = t("Tfimprordeninv");
-    d.aviso_prueba = t("Debe registrar antes al menos una orden de inventario.");
+    d.aviso_prueba = t("Debe registrar antes al menos una orden.");
     return d;
 }
 

@@ -1,6 +1,10 @@
 #include "accounting/ui/forminterfaz.h"
 
 #include "shell/ui/campocuenta.h"
+#include "shell/ui/catalogos.h"
+#include "shell/ui/comunes.h"
+#include "shell/ui/navegador.h"
+#include "platform/dbgrid.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
@@ -34,6 +38,8 @@ const DefFila kFilas[4] = {{"Inventario", "ININ_BASE", "ININ_CTABASE", "ATKN"},
 Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), core(this), es_nueva(nueva)
 {
     resize(571, nueva ? 378 : 400);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
     m_documento = new QComboBox;
     for (const auto &d : core.documentos) m_documento->addItem(d.second, d.first);
     m_prefijo = new QComboBox;
@@ -101,32 +107,35 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
 
     m_model = new DataSetModel(&core.cuentas, this);
     m_model->setEditable(true);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("cuentas"));
+    m_grid->setTituloImpresion(QStringLiteral("Cuentas adicionales"));
+    m_grid->setModelo(m_model);
+    m_casillas = new ModeloGrilla(m_model, this);
+    m_casillas->columnas_casilla({QStringLiteral("INIC_DB")}, true);
+    m_grid->setVista(m_casillas);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    auto *bLinea = new QPushButton(QStringLiteral("+"));
-    auto *bBorra = new QPushButton(QStringLiteral("-"));
-    connect(bLinea, &QPushButton::clicked, this, [this] {
+    auto alta = [this] {
         if (core.cuentas.state() != ClientDataSet::Browse && !core.cuentas.post()) return;
         if (!core.nueva_cuenta()) return;
         if (!core.cuentas.post()) core.cuentas.cancel();
         m_model->reset();
-    });
-    connect(bBorra, &QPushButton::clicked, this, [this] {
-        const int r = m_grid->currentIndex().row();
+    };
+    auto borre = [this] {
+        const int r = m_grid->filaActual();
         if (r < 0) return;
         core.cuentas.setRecNo(r);
         core.cuentas.remove();
         m_model->reset();
-    });
-    auto *nav = new QVBoxLayout;
-    nav->addWidget(bLinea);
-    nav->addWidget(bBorra);
-    nav->addStretch();
-    auto *adic = new QHBoxLayout;
+    };
+    // The shared navigator under the grid: first, prior, next, last, then insert and delete.
+    auto *adic = new QVBoxLayout;
     adic->addWidget(m_grid, 1);
-    adic->addLayout(nav);
+    adic->addLayout(navegador(this, m_grid, {{"+", "insertar", alta}, {"-", "eliminar", borre}}));
 
     auto *bGrabar = new QPushButton(QStringLiteral("F2: Grabar"));
     auto *bSalir = new QPushButton(QStringLiteral("Esc:Salir"));
@@ -152,6 +161,14 @@ Tfforminterfaz::Tfforminterfaz(bool nueva, QWidget *parent) : QWidget(parent), c
                          QStringLiteral("INIC_VALOR"), QStringLiteral("INIC_DB")},
                         {QStringLiteral("Cuenta"), QStringLiteral("Base"), QStringLiteral("Porc"), QStringLiteral("Valor"),
                          nueva ? QStringLiteral("Db.") : QStringLiteral("Débito")});
+    // "Base" is chosen from its four values; numbers are typed in the workstation's separator.
+    const QStringList bases{QStringLiteral("Subtotal"), QStringLiteral("IVA"), QStringLiteral("Consumo"), QStringLiteral("Total")};
+    m_grid->setItemDelegateForColumn(1, new DelegadoCodigos([bases](const QModelIndex &) {
+        DelegadoCodigos::Codigos c;
+        for (const QString &b : bases) c.append({b, b});
+        return c;
+    }, false, m_grid));
+    editores_por_campo(m_grid, *m_model, core.cuentas);
     cargue();
 
     connect(m_documento, &QComboBox::activated, this, [this] {

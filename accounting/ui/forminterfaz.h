@@ -11,6 +11,8 @@ class QComboBox;
 class QLineEdit;
 class QTableView;
 class DataSetModel;
+class DbGrid;
+class ModeloGrilla;
 
 class Tfforminterfaz : public QWidget
 {
@@ -25,6 +27,7 @@ public:
     QLineEdit *cuenta(bool niif, int fila) const { return m_filas[niif][fila].cuenta; }
     QLineEdit *nombre() const { return m_nombre; }
     QComboBox *documento() const { return m_documento; }
+    DbGrid *cuentas() const { return m_grid; }
 
 public slots:
     bool grabar();
@@ -51,7 +54,8 @@ private:
     QLineEdit *m_nombre, *m_proyecto, *m_codCentro;
     QCheckBox *m_confirmar, *m_equivalencia;
     Fila m_filas[2][4];
-    QTableView *m_grid;
+    DbGrid *m_grid;
+    ModeloGrilla *m_casillas = nullptr;
     DataSetModel *m_model;
     bool m_cargando = false;
 };

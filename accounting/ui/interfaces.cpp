@@ -2,10 +2,13 @@
 
 #include "accounting/dmcnt.h"
 #include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,9 +27,13 @@ Tfinterfaces::Tfinterfaces(QWidget *parent) : QWidget(parent), core(this)
     setObjectName(QStringLiteral("Tfinterfaces"));
     setWindowTitle(QStringLiteral("Interfaces inventario"));
     resize(601, 306);
-    m_model = new DataSetModel(&core.lista, this);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("grilla"));
+    m_grid->setTituloImpresion(windowTitle());
+    m_grid->setProperty("nombre_archivo", QStringLiteral("InterfInv"));
+    m_grid->setTiempoBusqueda(fdm && fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -70,14 +77,23 @@ Tfinterfaces::Tfinterfaces(QWidget *parent) : QWidget(parent), core(this)
     botones->addStretch();
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
+    auto *filtros = new QCheckBox(QStringLiteral("Activar filtros"));
+    filtros->setObjectName(QStringLiteral("filtros"));
+    filtros->setFocusPolicy(Qt::NoFocus);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
+    lay->addWidget(filtros);
     lay->addWidget(m_grid, 1);
     lay->addWidget(m_copia);
     lay->addLayout(botones);
     core.recargue();
-    m_model->setColumns({QStringLiteral("TIDO_NOMLARGO"), QStringLiteral("PREF_PRE"), QStringLiteral("ININ_NOMBRE"),
-                         QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("ININ_CONFIRMAR")},
-                        {QStringLiteral("Documento"), QStringLiteral("Prefijo"), QStringLiteral("Interfaz"),
-                         QStringLiteral("Tipo Conta"), QStringLiteral("Pref Conta"), QStringLiteral("Conf.")});
+    m_grid->setDataSet(&core.lista,
+                       {QStringLiteral("TIDO_NOMLARGO"), QStringLiteral("PREF_PRE"), QStringLiteral("ININ_NOMBRE"),
+                        QStringLiteral("TICO_COD"), QStringLiteral("PRCO_PREF"), QStringLiteral("ININ_CONFIRMAR")},
+                       {QStringLiteral("Documento"), QStringLiteral("Prefijo"), QStringLiteral("Interfaz"),
+                        QStringLiteral("Tipo Conta"), QStringLiteral("Pref Conta"), QStringLiteral("Conf.")});
+    auto *casillas = new ModeloGrilla(m_grid->dataSetModel(), this);
+    casillas->columnas_casilla({QStringLiteral("ININ_CONFIRMAR")}, false);
+    m_grid->setVista(casillas);
     m_grid->setColumnWidth(0, 180);
     m_grid->setColumnWidth(2, 180);
     sincronice();
@@ -85,8 +101,9 @@ Tfinterfaces::Tfinterfaces(QWidget *parent) : QWidget(parent), core(this)
 
 void Tfinterfaces::sincronice()
 {
-    m_model->reset();
-    if (!core.lista.isEmpty()) m_grid->setCurrentIndex(m_model->index(core.lista.recNo(), 0));
+    const int fila = core.lista.recNo();
+    m_grid->refresque();
+    if (!core.lista.isEmpty()) m_grid->setCurrentIndex(m_grid->indiceDatos(fila));
 }
 
 void Tfinterfaces::changeEvent(QEvent *e)
@@ -100,14 +117,14 @@ void Tfinterfaces::changeEvent(QEvent *e)
 
 void Tfinterfaces::eliminar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r >= 0) core.lista.setRecNo(r);
     if (core.elimine()) sincronice();
 }
 
 void Tfinterfaces::modificar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r < 0) return;
     core.lista.setRecNo(r);
     fdm->id_interfaz = core.lista.value(QStringLiteral("ININ_ID")).toString();
@@ -121,7 +138,7 @@ void Tfinterfaces::nuevo()
 
 void Tfinterfaces::copiar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r < 0) return;
     core.lista.setRecNo(r);
     m_prefijo->clear();

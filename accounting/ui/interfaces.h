@@ -8,8 +8,7 @@
 
 class QComboBox;
 class QFrame;
-class QTableView;
-class DataSetModel;
+class DbGrid;
 
 class Tfinterfaces : public QWidget
 {
@@ -17,7 +16,7 @@ class Tfinterfaces : public QWidget
 public:
     explicit Tfinterfaces(QWidget *parent = nullptr);
     Tinterfaces core;
-    QTableView *grilla() const { return m_grid; }
+    DbGrid *grilla() const { return m_grid; }
     QFrame *panel_copia() const { return m_copia; }
     QComboBox *prefijo_copia() const { return m_prefijo; }
 
@@ -35,8 +34,7 @@ protected:
 
 private:
     void sincronice();
-    QTableView *m_grid;
-    DataSetModel *m_model;
+    DbGrid *m_grid;
     QFrame *m_copia;
     QComboBox *m_prefijo;
 };

@@ -1,10 +1,14 @@
 #include "printing/ui/formatos.h"
 
+#include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "platform/digitado.h"
 #include "platform/fbconnection.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
@@ -24,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -43,17 +48,56 @@ QString opt(const std::optional<int> &v)
 {
     return v ? QString::number(*v) : QString();
 }
-std::optional<int> aInt(const QString &t)
+// A typed whole number; an empty text is no value. A text that is no whole number is no value
+// either, and the first such field is told in `error`, so the save refuses it instead of storing
+// an empty column.
+std::optional<int> aInt(const QString &t, const QString &campo, QString *error)
 {
+    const QString v = t.trimmed();
+    if (v.isEmpty()) return std::nullopt;
     bool ok = false;
-    const int v = t.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(v) : std::nullopt;
+    const int n = v.toInt(&ok);
+    if (ok) return n;
+    if (error && error->isEmpty()) *error = QStringLiteral("%1: \"%2\" no es un número entero.").arg(campo, v);
+    return std::nullopt;
 }
-std::optional<double> aDouble(const QString &t)
+std::optional<double> aDouble(const QString &t, const QString &campo, QString *error)
 {
-    bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    if (t.trimmed().isEmpty()) return std::nullopt;
+    const ValorDigitado v = Digitado::numero(campo, t);
+    if (v.ok()) return v.valor.toDouble();
+    if (error && error->isEmpty()) *error = v.mensaje;
+    return std::nullopt;
+}
+// A font column: the cell is chosen from the installed fonts; an empty cell keeps the header's.
+class DelegadoFuente : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *c = new QFontComboBox(parent);
+        c->setEditable(true);
+        return c;
+    }
+    void setEditorData(QWidget *ed, const QModelIndex &i) const override
+    {
+        auto *c = static_cast<QFontComboBox *>(ed);
+        const QString f = i.data(Qt::EditRole).toString();
+        if (!f.isEmpty()) c->setCurrentFont(QFont(f));
+        c->setEditText(f);
+    }
+    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
+    {
+        m->setData(i, static_cast<QFontComboBox *>(ed)->currentText().trimmed(), Qt::EditRole);
+    }
+};
+
+// A grid cell's name in a message: its column title and its row.
+QString campo(QTableWidget *g, int columna, const QString &fila)
+{
+    const QTableWidgetItem *t = g->horizontalHeaderItem(columna);
+    return (t ? t->text() : QString()) + QStringLiteral(" (") + fila + QLatin1Char(')');
 }
 QTableWidgetItem *texto(const QString &t)
 {
@@ -110,17 +154,23 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("Formatos de impresión"));
     resize(392, 300);
+    // Opens at its own size, centred in the main window.
+    setProperty("tamano_fijo", true);
     auto *v = new QVBoxLayout(this);
     auto *top = new QHBoxLayout;
     cFiltros = new QCheckBox(QStringLiteral("Activar filtros"));
-    eFiltro = new QLineEdit;
-    eFiltro->setVisible(false);
+    cFiltros->setFocusPolicy(Qt::NoFocus);
     top->addWidget(cFiltros);
-    top->addWidget(eFiltro);
+    top->addStretch();
     v->addLayout(top);
-    grid = new QTableWidget(0, 2);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Tipo documento"), QStringLiteral("Prefijo")});
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_ds = new ClientDataSet(this, fdm ? &fdm->Velmora : nullptr);
+    ListaFormatos::prepare(*m_ds);
+    if (fdm) fdm->ConfigurarProviders(this);
+    grid = new DbGrid;
+    grid->setObjectName(QStringLiteral("grilla"));
+    grid->setTituloImpresion(windowTitle());
+    grid->setProperty("nombre_archivo", QStringLiteral("Formatos"));
+    grid->setTiempoBusqueda(fdm && fdm->duracion_busqueda > 0 ? fdm->duracion_busqueda : 2000);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -151,7 +201,7 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
     }
     connect(bNuevo, &QPushButton::clicked, this, &Tfformatos::nuevo);
     connect(bModificar, &QPushButton::clicked, this, &Tfformatos::modificar);
-    connect(grid, &QTableWidget::cellDoubleClicked, this, &Tfformatos::modificar);
+    connect(grid, &QAbstractItemView::doubleClicked, this, &Tfformatos::modificar);
     connect(bEliminar, &QPushButton::clicked, this, &Tfformatos::eliminar);
     connect(bCopiar, &QPushButton::clicked, this, &Tfformatos::copiar);
     connect(bSalir, &QPushButton::clicked, this, &QWidget::close);
@@ -160,31 +210,39 @@ Tfformatos::Tfformatos(QWidget *parent) : QWidget(parent)
         if (!cNuevoPrefijo->currentText().isEmpty()) copie_a(cNuevoPrefijo->currentText());
     });
     connect(bSalirCopia, &QPushButton::clicked, this, [this] { panelCopia->setVisible(false); });
-    connect(cFiltros, &QCheckBox::toggled, eFiltro, &QLineEdit::setVisible);
-    connect(eFiltro, &QLineEdit::textChanged, this, [this](const QString &t) { filtre(grid, t); });
+    connect(cFiltros, &QCheckBox::toggled, grid, &DbGrid::setFiltrosVisibles);
     refresque();
 }
 
 void Tfformatos::refresque()
 {
     if (!fdm) return;
+    const int fila = std::max(0, grid->filaActual());
     if (!FbConnection::guarded([&] {
-        filas = ListaFormatos::cargue(fdm->Velmora);
+        if (m_ds->active()) m_ds->close();
+        m_ds->open();
+        m_ds->fetchAll();
     }))
         return;
-    const int fila = std::max(0, grid->currentRow());
-    grid->setRowCount(int(filas.size()));
-    for (int i = 0; i < filas.size(); ++i) {
-        grid->setItem(i, 0, texto(filas[i].nombre));
-        grid->setItem(i, 1, texto(filas[i].prefijo));
+    filas.clear();
+    for (int i = 0; i < m_ds->recordCount(); ++i) {
+        m_ds->setRecNo(i);
+        filas.append({m_ds->value(QStringLiteral("TIDO_COD")).toInt(), m_ds->text(QStringLiteral("TIDO_NOMLARGO")),
+                      m_ds->text(QStringLiteral("PREF_PRE"))});
     }
-    if (!filas.isEmpty()) grid->selectRow(std::min(fila, int(filas.size()) - 1));
-    filtre(grid, cFiltros->isChecked() ? eFiltro->text() : QString());
+    if (!grid->dataSet()) {
+        grid->setDataSet(m_ds, {QStringLiteral("TIDO_NOMLARGO"), QStringLiteral("PREF_PRE")},
+                         {QStringLiteral("Tipo documento"), QStringLiteral("Prefijo")});
+        grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    } else {
+        grid->refresque();
+    }
+    if (!filas.isEmpty()) grid->setCurrentIndex(grid->indiceDatos(std::min(fila, int(filas.size()) - 1)));
 }
 
 const ListaFormatos::Fila *Tfformatos::actual() const
 {
-    const int r = grid->currentRow();
+    const int r = grid->filaActual();
     return r >= 0 && r < filas.size() ? &filas[r] : nullptr;
 }
 
@@ -320,39 +378,28 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
     auto grilla = [&](const QString &titulo, QTableWidget *&grid, QCheckBox *&filtro, const QStringList &cols, auto alta) {
         auto *box = new QGroupBox(titulo);
         auto *bv = new QVBoxLayout(box);
-        auto *nav = new QHBoxLayout;
         filtro = new QCheckBox(QStringLiteral("Filtrar"));
         auto *eF = new QLineEdit;
         eF->setVisible(false);
-        auto *mas = new QPushButton(QStringLiteral("+"));
-        auto *menos = new QPushButton(QStringLiteral("-"));
-        mas->setToolTip(QStringLiteral("Insertar"));
-        menos->setToolTip(QStringLiteral("Eliminar"));
-        for (auto *b : {mas, menos}) {
-            b->setMaximumWidth(32);
-            b->setFocusPolicy(Qt::NoFocus);
-        }
-        nav->addWidget(mas);
-        nav->addWidget(menos);
-        nav->addStretch();
-        nav->addWidget(filtro);
-        nav->addWidget(eF);
-        bv->addLayout(nav);
         grid = new QTableWidget(0, int(cols.size()));
         grid->setHorizontalHeaderLabels(cols);
         grid->verticalHeader()->setDefaultSectionSize(22);
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         grid->horizontalHeader()->setStretchLastSection(false);
-        bv->addWidget(grid);
         QTableWidget *gg = grid;
-        connect(mas, &QPushButton::clicked, this, alta);
-        connect(menos, &QPushButton::clicked, this, [this, gg] {
+        auto borre = [this, gg] {
             const int r = gg->currentRow();
             if (r < 0) return;
             if (gg == gLineas) m_lineas.removeAt(r);
             else m_datos.removeAt(r);
             gg->removeRow(r);
-        });
+        };
+        // The shared navigator: first, prior, next, last, then insert and delete.
+        QHBoxLayout *nav = navegador(this, grid, {{"+", "insertar", alta}, {"-", "eliminar", borre}});
+        nav->addWidget(filtro);
+        nav->addWidget(eF);
+        bv->addLayout(nav);
+        bv->addWidget(grid);
         connect(filtro, &QCheckBox::toggled, eF, &QLineEdit::setVisible);
         connect(eF, &QLineEdit::textChanged, this, [gg](const QString &t) { filtre(gg, t); });
         v->addWidget(box, 1);
@@ -368,6 +415,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
            [this] { agregue_linea(); });
     cFiltrarDatos->setVisible(modo == DefinicionFormato::Modificar);
     cFiltrarLineas->setVisible(modo == DefinicionFormato::Modificar);
+    gDatos->setItemDelegateForColumn(dFont, new DelegadoFuente(gDatos));
+    gLineas->setItemDelegateForColumn(lFont, new DelegadoFuente(gLineas));
     connect(gLineas, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { muestre_grafico(r); });
 
     QHBoxLayout *h;
@@ -505,16 +554,17 @@ void FormaFormato::de_formato()
     for (int i = 0; i < m_lineas.size(); ++i) fila_linea(i, m_lineas[i]);
 }
 
-void FormaFormato::a_formato()
+QString FormaFormato::a_formato()
 {
+    QString error;
     Formato &f = def.formato;
     f.impresora = eImpresora->text();
-    f.nroitems = aInt(eItems->text());
-    f.entrelinea = aInt(eEntrelinea->text());
+    f.nroitems = aInt(eItems->text(), QStringLiteral("Número de repeticiones items"), &error);
+    f.entrelinea = aInt(eEntrelinea->text(), QStringLiteral("Espacio entre líneas"), &error);
     f.font = cFuente->currentText();
-    f.fsize = aInt(eTamano->text());
-    f.papelan = aDouble(eAncho->text());
-    f.papelal = aDouble(eAlto->text());
+    f.fsize = aInt(eTamano->text(), QStringLiteral("Tamaño de la letra"), &error);
+    f.papelan = aDouble(eAncho->text(), QStringLiteral("Ancho papel"), &error);
+    f.papelal = aDouble(eAlto->text(), QStringLiteral("Alto papel"), &error);
     f.paginas = cPaginas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     f.horiz = cHorizontal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     f.datos.clear();
@@ -523,14 +573,14 @@ void FormaFormato::a_formato()
         d.dato = cel(gDatos, r, dDato).trimmed();
         if (d.dato.isEmpty()) continue;
         d.imprime = sn(gDatos, r, dImprimir);
-        d.posx = aInt(cel(gDatos, r, dPosX));
-        d.posy = aInt(cel(gDatos, r, dPosY));
-        d.ini = aInt(cel(gDatos, r, dInicio));
-        d.lon = aInt(cel(gDatos, r, dLongitud));
+        d.posx = aInt(cel(gDatos, r, dPosX), campo(gDatos, dPosX, d.dato), &error);
+        d.posy = aInt(cel(gDatos, r, dPosY), campo(gDatos, dPosY, d.dato), &error);
+        d.ini = aInt(cel(gDatos, r, dInicio), campo(gDatos, dInicio, d.dato), &error);
+        d.lon = aInt(cel(gDatos, r, dLongitud), campo(gDatos, dLongitud, d.dato), &error);
         d.formato = cel(gDatos, r, dFormato);
         d.repite = sn(gDatos, r, dRep);
         d.font = cel(gDatos, r, dFont);
-        d.fsize = aInt(cel(gDatos, r, dTamano));
+        d.fsize = aInt(cel(gDatos, r, dTamano), campo(gDatos, dTamano, d.dato), &error);
         d.liquida = sn(gDatos, r, dLiq);
         d.posyvar = sn(gDatos, r, dYvar);
         if (gDatos->columnCount() > dJust) {
@@ -543,17 +593,18 @@ void FormaFormato::a_formato()
     for (int r = 0; r < gLineas->rowCount() && r < m_lineas.size(); ++r) {
         LineaFormato l = m_lineas[r];
         if (auto *t = qobject_cast<QComboBox *>(gLineas->cellWidget(r, lTipo))) l.tipo = kLetras.at(std::max(0, t->currentIndex()));
-        l.posx = aInt(cel(gLineas, r, lPosX));
-        l.posy = aInt(cel(gLineas, r, lPosY));
-        l.x = aInt(cel(gLineas, r, lLonX));
-        l.y = aInt(cel(gLineas, r, lLonY));
+        l.posx = aInt(cel(gLineas, r, lPosX), campo(gLineas, lPosX, QString::number(r + 1)), &error);
+        l.posy = aInt(cel(gLineas, r, lPosY), campo(gLineas, lPosY, QString::number(r + 1)), &error);
+        l.x = aInt(cel(gLineas, r, lLonX), campo(gLineas, lLonX, QString::number(r + 1)), &error);
+        l.y = aInt(cel(gLineas, r, lLonY), campo(gLineas, lLonY, QString::number(r + 1)), &error);
         l.cadena = cel(gLineas, r, lCadena);
         l.font = cel(gLineas, r, lFont);
-        l.fsize = aInt(cel(gLineas, r, lTamano));
+        l.fsize = aInt(cel(gLineas, r, lTamano), campo(gLineas, lTamano, QString::number(r + 1)), &error);
         l.liquida = sn(gLineas, r, lYvar);
         l.repite = sn(gLineas, r, lRep);
         f.lineas << l;
     }
+    return error;
 }
 
 void FormaFormato::agregue_dato()
@@ -582,7 +633,11 @@ void FormaFormato::agregue_linea()
 
 bool FormaFormato::grabe(bool cerrar)
 {
-    a_formato();
+    const QString error = a_formato();
+    if (!error.isEmpty()) {
+        dialogs().warning(error);
+        return false;
+    }
     if (!def.grabe()) return false;
     if (cerrar) {
         m_abierto = false;
@@ -618,7 +673,11 @@ void FormaFormato::vista_previa()
 
 void FormaFormato::exportar()
 {
-    a_formato();
+    const QString error = a_formato();
+    if (!error.isEmpty()) {
+        dialogs().warning(error);
+        return;
+    }
     def.exporte(principal ? principal->Diraplicacion() : QString());
 }
 

@@ -8,6 +8,8 @@
 #include <QWidget>
 
 class QTableWidget;
+class ClientDataSet;
+class DbGrid;
 class QComboBox;
 class QLineEdit;
 class QCheckBox;
@@ -26,12 +28,11 @@ public:
     explicit Tfformatos(QWidget *parent = nullptr);
     void refresque();
     QList<ListaFormatos::Fila> filas;
-    QTableWidget *grid;
+    DbGrid *grid;
     QFrame *panelCopia;
     QComboBox *cNuevoPrefijo;
     QPushButton *bNuevo, *bModificar, *bEliminar, *bCopiar, *bSalir, *bCopiarF2, *bSalirCopia;
     QCheckBox *cFiltros;
-    QLineEdit *eFiltro;
 
     void nuevo();
     void modificar();
@@ -45,6 +46,7 @@ protected:
 
 private:
     const ListaFormatos::Fila *actual() const;
+    ClientDataSet *m_ds = nullptr;
 };
 
 // The new and edit forms share the window; the mode decides the header and the buttons.
@@ -65,7 +67,9 @@ public:
     QPushButton *bGrabar, *bSalir, *bMover, *bPrevia, *bExportar;
 
     // The grids and header into the layout and back.
-    void a_formato();
+    // Reads the header and the grids into the layout; the first value that is no number, or
+    // empty when every one was read.
+    QString a_formato();
     void de_formato();
     bool grabe(bool cerrar);
     void agregue_dato();

@@ -653,6 +653,7 @@ bool ejecute_rango(QWidget *ventana, QLabel *ocupado, TEjecucionInforme &run, Es
     run.carpeta = principal ? principal->Diraplicacion() : QString();
     run.compania = fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("NOMBRE COMPANIA"));
     run.usuario = fdm->nombre_usuario;
+    run.codigo_usuario = fdm->usuario;
     ocupado->show();
     ventana->repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -6,10 +6,14 @@
 #include "accounting/interfaces.h"
 #include "accounting/ui/interfaces.h"
 #include "accounting/ui/nvainterfaz.h"
+#include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
+#include "shell/ui/catalogos.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
@@ -108,6 +112,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const int filas = w.grilla()->model()->rowCount();
         QCOMPARE(filas, fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM INTERFAZ_INVENTARIO")).toInt());
+        // The program's grid: the shared menu saves as "InterfInv", "Activar filtros" shows the
+        // filter row and "Conf." is a check box.
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("InterfInv"));
+        QVERIFY(w.grilla()->popup());
+        auto *filtros = w.findChild<QCheckBox *>(QStringLiteral("filtros"));
+        QVERIFY(filtros);
+        filtros->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
+        filtros->setChecked(false);
+        QVERIFY(w.grilla()->model()->index(0, 5).data(Qt::CheckStateRole).isValid());
         // The demonstration document's interface (the list comes by document name, others may come first).
         QAbstractItemModel *mod = w.grilla()->model();
         for (int r = mod->rowCount() - 1; r >= 0; --r)
@@ -142,6 +156,23 @@ private slots:
         emit f.cuenta(false, 1)->editingFinished();
         QCOMPARE(dialogs->texts().last(), QStringLiteral("La cuenta indicada tiene auxiliares definidos."));
         QVERIFY(f.cuenta(false, 1)->text().isEmpty());
+
+        // The extra accounts: "Base" chosen from its four values, "Db." a check box, numbers refused
+        // when they are none, and the shared grid menu.
+        f.nombre()->setText(QStringLiteral("CON CUENTAS"));
+        emit f.nombre()->textEdited(f.nombre()->text());
+        QVERIFY(f.core.nueva_cuenta());
+        QVERIFY(f.core.cuentas.post());
+        f.cuentas()->dataSetModel()->reset();
+        QAbstractItemModel *cm = f.cuentas()->model();
+        QCOMPARE(cm->rowCount(), 1);
+        QCOMPARE(cm->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        auto *bases = dynamic_cast<DelegadoCodigos *>(f.cuentas()->itemDelegateForColumn(1));
+        QVERIFY(bases);
+        QCOMPARE(bases->opciones(cm->index(0, 1)).size(), 4);
+        QVERIFY(f.cuentas()->itemDelegateForColumn(2));
+        QVERIFY(f.cuentas()->popup());
+        QVERIFY(f.cuentas()->editTriggers() & QAbstractItemView::DoubleClicked);
     }
 };
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QFrame>
 #include <QComboBox>
+#include <QFontComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -32,6 +33,9 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTimer>
+#include "platform/dbgrid.h"
+
+#include <QCheckBox>
 #include <QtTest>
 
 class TstVentanasImpresion : public QObject
@@ -325,12 +329,17 @@ private slots:
         Tfformatos lista;
         lista.show();
         lista.refresque();
-        QVERIFY(lista.grid->rowCount() >= 1);
-        const int layouts = lista.grid->rowCount();
+        QVERIFY(lista.grid->model()->rowCount() >= 1);
+        const int layouts = lista.grid->model()->rowCount();
+        // The program's grid: the shared menu saves as "Formatos"; "Activar filtros" shows its filter row.
+        QCOMPARE(lista.grid->property("nombre_archivo").toString(), QStringLiteral("Formatos"));
+        lista.cFiltros->setChecked(true);
+        QVERIFY(lista.grid->filtrosVisibles());
+        lista.cFiltros->setChecked(false);
         // The layouts come by document name: the entry's first row (other kinds may come before it).
         int entrada = -1;
-        for (int r = lista.grid->rowCount() - 1; r >= 0; --r)
-            if (lista.grid->item(r, 0)->text() == QString::fromUtf8("Entrada de mercancía")) entrada = r;
+        for (int r = lista.grid->model()->rowCount() - 1; r >= 0; --r)
+            if (lista.grid->model()->index(r, 0).data().toString() == QString::fromUtf8("Entrada de mercancía")) entrada = r;
         QVERIFY(entrada >= 0);
         lista.grab().save(QDir::tempPath() + QStringLiteral("/velmora_formatos.png"));
         // Copy to the type's other prefix through the copy panel.
@@ -340,7 +349,7 @@ private slots:
         lista.cNuevoPrefijo->setCurrentText(QStringLiteral("EN09"));
         lista.cNuevoPrefijo->setCurrentIndex(lista.cNuevoPrefijo->findText(QStringLiteral("EN09")));
         lista.bCopiarF2->click();
-        QCOMPARE(lista.grid->rowCount(), layouts + 1);
+        QCOMPARE(lista.grid->model()->rowCount(), layouts + 1);
 
         dm.tipo_formato = 11;
         dm.prefijo_formato = QStringLiteral("0000");
@@ -357,7 +366,28 @@ private slots:
         for (int r = 0; r < m.gDatos->rowCount(); ++r)
             if (m.gDatos->item(r, 0)->text() == QLatin1String("NUMERO")) fila = r;
         QVERIFY(fila >= 0);
+        // The font columns are chosen from the installed fonts.
+        for (QTableWidget *g : {m.gDatos, m.gLineas}) {
+            const int col = g == m.gDatos ? 8 : 6;
+            QCOMPARE(g->horizontalHeaderItem(col)->text(), QStringLiteral("Font"));
+            QVERIFY(g->itemDelegateForColumn(col));
+            std::unique_ptr<QWidget> ed(g->itemDelegateForColumn(col)->createEditor(g, {}, g->model()->index(0, col)));
+            QVERIFY(qobject_cast<QFontComboBox *>(ed.get()));
+        }
+        // A typed value that is no number is refused by name; nothing is saved and the form stays.
+        const int avisos = int(d.texts().size());
+        m.gDatos->item(fila, 2)->setText(QStringLiteral("13OO"));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QVERIFY(m.isVisible());
+        QCOMPARE(d.texts().size(), avisos + 1);
+        QCOMPARE(d.texts().last(), QStringLiteral("Pos. X (NUMERO): \"13OO\" no es un número entero."));
         m.gDatos->item(fila, 2)->setText(QStringLiteral("1300"));
+        m.eAncho->setText(QStringLiteral("8,5"));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QVERIFY(m.isVisible());
+        QVERIFY2(d.texts().last().startsWith(QStringLiteral("Ancho papel: \"8,5\" no es un número.")), qPrintable(d.texts().last()));
+        QVERIFY(Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"))->dato(QStringLiteral("NUMERO"))->posx.value_or(0) != 1300);
+        m.eAncho->setText(QStringLiteral("8.5"));
         m.agregue_dato();
         m.gDatos->item(m.gDatos->rowCount() - 1, 0)->setText(QStringLiteral("REFERENCIA"));
         QTest::keyClick(&m, Qt::Key_F2);
@@ -366,6 +396,7 @@ private slots:
         QCOMPARE(f->dato(QStringLiteral("NUMERO"))->posx.value_or(0), 1300);
         QVERIFY(f->dato(QStringLiteral("REFERENCIA")));
         QCOMPARE(f->dato(QStringLiteral("REFERENCIA"))->item, 18);
+        QCOMPARE(f->papelan.value_or(0), 8.5);
 
         // Move dialog: the halving actions empty and disable the positions.
         dm.tipo_formato = 11;
@@ -384,7 +415,7 @@ private slots:
         lista.grid->selectRow(entrada + 1);
         lista.eliminar();
         QVERIFY(d.texts().last().startsWith(QString::fromUtf8("Esta seguro de borrar el formato de Entrada de mercancía")));
-        QCOMPARE(lista.grid->rowCount(), layouts);
+        QCOMPARE(lista.grid->model()->rowCount(), layouts);
     }
 
     void testPrintThroughTheRegisteredForm()

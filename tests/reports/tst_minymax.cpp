@@ -96,7 +96,8 @@ private slots:
             for (const auto &t : c.texts()) textos << t.text;
         };
         run.compania = "COMPAÑIA DEMO";
-        run.usuario = "ADMIN";
+        run.usuario = "ADMINISTRADOR DEL SISTEMA";
+        run.codigo_usuario = "ADMIN"; // the page names the user by code
         const auto fin = run.ejecute(r, false);
         SistemaReporte::dialogo_configuracion = configuracion;
         SistemaReporte::vista_previa = previa;
