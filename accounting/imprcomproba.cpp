@@ -129,10 +129,10 @@ ReporteBandas ImpresionComprobante::plantilla(const QString &carpeta, const QStr
     r.margen = media ? 0.4 : 0.5;
     r.columnas = {
         {QStringLiteral("Cuenta"), QStringLiteral("CUENTA"), 0.8, false, -1, false, false},
-        {QStringLiteral("Nombre de la cuenta"), QStringLiteral("NOMCUENTA"), 1.9, false, -1, false, false},
+        {QStringLiteral("Nombre de la cuenta"), QStringLiteral("NOMCUENTA"), 1.9, false, -1, false, true},
         {QStringLiteral("Tercero"), QStringLiteral("NIT"), 0.95, false, -1, false, false},
         {QStringLiteral("C. costo"), QStringLiteral("CENTROS"), 0.65, false, -1, false, false},
-        {QStringLiteral("Concepto"), QStringLiteral("ITCONCEPTO"), 1.6, false, -1, false, false},
+        {QStringLiteral("Concepto"), QStringLiteral("ITCONCEPTO"), 1.6, false, -1, false, true},
         {QString::fromUtf8("Débito"), QStringLiteral("DEBITO"), 0.8, true, 2, true, false},
         {QString::fromUtf8("Crédito"), QStringLiteral("CREDITO"), 0.8, true, 2, true, false},
     };
@@ -148,12 +148,12 @@ ImpresionComprobante::Resultado ImpresionComprobante::por_plantilla()
     m_reporte = reporte(papel);
     ReporteBandas rep = plantilla(carpeta, m_reporte);
     const FilaImpresion &f = m_filas.first();
-    rep.parametros.insert(QStringLiteral("Compania"), fdm ? fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
-                                                                               QStringLiteral("NOMBRE COMPANIA"))
-                                                          : QString());
+    // The company and the title are the print's own words (named texts); the rest are the voucher's values.
+    rep.textos.insert(QStringLiteral("Compania"), fdm ? fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
+                                                                           QStringLiteral("NOMBRE COMPANIA"))
+                                                      : QString());
     rep.parametros.insert(QStringLiteral("Usuario"), fdm ? fdm->nombre_usuario : QString());
-    rep.parametros.insert(QStringLiteral("Titulo"), m_niif ? QStringLiteral("Comprobante contable NIIF")
-                                                           : QStringLiteral("Comprobante contable"));
+    rep.textos.insert(QStringLiteral("Titulo"), m_niif ? QStringLiteral("Comprobante contable NIIF") : QStringLiteral("Comprobante contable"));
     const struct
     {
         const char *parametro, *columna;

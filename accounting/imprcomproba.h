@@ -21,17 +21,20 @@ public:
 
     ImpresionComprobante(FbConnection &conn, qint64 id, bool niif);
 
-    // Its lines' debits and credits add up to the totals, and the totals balance.
+    // Its lines' debits and credits add up to the totals, and the totals balance: by the layout's
+    // items, or by the report template's fields (its sums are the fields' own names).
     CifrasImpresion cifras() const override
     {
+        const bool layout = por_formato();
+        const QString db = layout ? QStringLiteral("TOTAL DEBITOS") : QStringLiteral("DEBITO");
+        const QString cr = layout ? QStringLiteral("TOTAL CREDITOS") : QStringLiteral("CREDITO");
         CifrasImpresion c;
-        c.sumas = {{QStringLiteral("DEBITO ITEM"), QStringLiteral("TOTAL DEBITOS")},
-                   {QStringLiteral("CREDITO ITEM"), QStringLiteral("TOTAL CREDITOS")}};
-        c.subtotal = QStringLiteral("TOTAL DEBITOS");
-        c.total = QStringLiteral("TOTAL CREDITOS");
+        c.sumas = {{layout ? QStringLiteral("DEBITO ITEM") : db, db}, {layout ? QStringLiteral("CREDITO ITEM") : cr, cr}};
+        c.subtotal = db;
+        c.total = cr;
         const QString t = m_niif ? QStringLiteral("COMPROBANTE_DETALLE_NIIF") : QStringLiteral("COMPROBANTE_DETALLE");
-        c.columnas = {{QStringLiteral("TOTAL DEBITOS"), QStringLiteral("SELECT COALESCE(SUM(CODE_DEBITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)},
-                      {QStringLiteral("TOTAL CREDITOS"), QStringLiteral("SELECT COALESCE(SUM(CODE_CREDITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)}};
+        c.columnas = {{db, QStringLiteral("SELECT COALESCE(SUM(CODE_DEBITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)},
+                      {cr, QStringLiteral("SELECT COALESCE(SUM(CODE_CREDITO), 0) FROM %1 WHERE ENCO_CONSEC = ?").arg(t)}};
         return c;
     }
 

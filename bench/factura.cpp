@@ -2,7 +2,9 @@
 // them stored without a bar code) on its layout "FE", read and drawn as the print window prints
 // it. The baseline, in alternate rounds: the bare client running the print's cursors (its rows
 // procedure and its accounting block) in one transaction, then bare QPainter on the same PDF
-// writer replaying the operations the print drew. Prints both medians and the ratio. Then the same
+// writer replaying the operations the print drew, its PDF written as the program writes it (a synced
+// temporary file renamed over the target), and again straight to the file for reference. Prints
+// the medians and the ratios. Then the same
 // for the demo sales return (DV 000002, coded) grown to LINES lines on its layout "DV": its rows
 // procedure and both accounting books, against the bare client and bare QPainter likewise; and
 // the demo purchase invoice (FC 0000004) grown to LINES lines on its layout "FC".
@@ -32,10 +34,50 @@
 #include <QPdfWriter>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 using namespace Firebird;
+
+// A print's rounds in turn: the program, the baseline writing its PDF as the program does (synced
+// temporary file renamed over the target), the baseline writing straight to the file.
+struct Tiempos
+{
+    double programa = 0, base = 0, directa = 0, pares = 0, pares_directa = 0;
+    QString texto(int rondas) const
+    {
+        return QStringLiteral("%1 ms (medians of %2 rounds); ratio %3 (median of pairs %4); the baseline writing "
+                              "straight to the file without the sync %5 ms, ratio %6 (pairs %7)")
+            .arg(base, 0, 'f', 1)
+            .arg(rondas)
+            .arg(razon(programa, base), 0, 'f', 2)
+            .arg(pares, 0, 'f', 2)
+            .arg(directa, 0, 'f', 1)
+            .arg(razon(programa, directa), 0, 'f', 2)
+            .arg(pares_directa, 0, 'f', 2);
+    }
+};
+
+Tiempos mida(const std::function<void()> &programa, const std::function<void(bool)> &base, int rondas)
+{
+    std::vector<double> tp, tb, td, pares, pares_d;
+    QElapsedTimer t;
+    for (int r = 0; r < rondas; ++r) {
+        t.start();
+        programa();
+        tp.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        base(false);
+        tb.push_back(t.nsecsElapsed() / 1e6);
+        t.start();
+        base(true);
+        td.push_back(t.nsecsElapsed() / 1e6);
+        pares.push_back(tp.back() / tb.back());
+        pares_d.push_back(tp.back() / td.back());
+    }
+    return {mediana(tp), mediana(tb), mediana(td), mediana(pares), mediana(pares_d)};
+}
 
 // Rows the bare client fetches from a statement without parameters, in the transaction.
 int cursor(IAttachment *att, ITransaction *tra, const char *sql)
@@ -104,7 +146,7 @@ int main(int argc, char **argv)
     const QByteArray filas = QStringLiteral("SELECT * FROM IMPR_FACTURA(%1, 'N')").arg(id).toLatin1();
     const QByteArray contables = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(31, %1, 'A')").arg(id).toLatin1();
     int leidas = 0;
-    auto base = [&] {
+    auto base = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
@@ -112,7 +154,7 @@ int main(int argc, char **argv)
         cursor(dm.Velmora.attachment(), tra, contables.constData());
         tra->commit(&st);
         st.dispose();
-        pdf_desnudo(ops, pdf_base);
+        pdf_desnudo(ops, pdf_base, directo);
     };
     int paginas = 0;
     bool impreso = true;
@@ -123,23 +165,12 @@ int main(int argc, char **argv)
         paginas = p.paginas();
     };
     programa(); // warm-up: the statements prepared, the fonts loaded
-    base();
-    std::vector<double> tp, tb, pares;
-    QElapsedTimer t;
-    for (int r = 0; r < rondas; ++r) {
-        t.start();
-        programa();
-        tp.push_back(t.nsecsElapsed() / 1e6);
-        t.start();
-        base();
-        tb.push_back(t.nsecsElapsed() / 1e6);
-        pares.push_back(tp.back() / tb.back());
-    }
+    base(false);
+    const Tiempos fe = mida(programa, base, rondas);
     std::printf("invoice of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
-                "cursors + bare QPainter replaying the operations %.1f ms (medians of %d rounds); ratio %.2f (median of "
-                "pairs %.2f); peak memory %.0f MB\n",
-                lineas, leidas, paginas, static_cast<long long>(operaciones), impreso ? "" : ", NOT PRINTED", mediana(tp),
-                mediana(tb), rondas, razon(mediana(tp), mediana(tb)), mediana(pares), pico_memoria_mb());
+                "cursors + bare QPainter replaying the operations %s; peak memory %.0f MB\n",
+                lineas, leidas, paginas, static_cast<long long>(operaciones), impreso ? "" : ", NOT PRINTED", fe.programa,
+                qPrintable(fe.texto(rondas)), pico_memoria_mb());
 
     // The sales return: its three demo lines, then articles of the catalogue up to LINES lines.
     const qint64 dev = 33002;
@@ -172,7 +203,7 @@ int main(int argc, char **argv)
     const QByteArray libro_n = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(33, %1, 'N')").arg(dev).toLatin1();
     const QString pdf_dev = inst.tmp.path() + QStringLiteral("/devolucion.pdf");
     int leidas_dev = 0;
-    auto base_dev = [&] {
+    auto base_dev = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
@@ -181,7 +212,7 @@ int main(int argc, char **argv)
         cursor(dm.Velmora.attachment(), tra, libro_n.constData());
         tra->commit(&st);
         st.dispose();
-        pdf_desnudo(ops_dev, pdf_base);
+        pdf_desnudo(ops_dev, pdf_base, directo);
     };
     bool impresa = true;
     auto programa_dev = [&] {
@@ -189,22 +220,12 @@ int main(int argc, char **argv)
         impresa = p.abra() && p.imprima_pdf(pdf_dev) && impresa;
     };
     programa_dev();
-    base_dev();
-    std::vector<double> dp, db, pares_dev;
-    for (int r = 0; r < rondas; ++r) {
-        t.start();
-        programa_dev();
-        dp.push_back(t.nsecsElapsed() / 1e6);
-        t.start();
-        base_dev();
-        db.push_back(t.nsecsElapsed() / 1e6);
-        pares_dev.push_back(dp.back() / db.back());
-    }
+    base_dev(false);
+    const Tiempos dv = mida(programa_dev, base_dev, rondas);
     std::printf("sales return of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
-                "cursors + bare QPainter replaying the operations %.1f ms (medians of %d rounds); ratio %.2f (median of "
-                "pairs %.2f); peak memory %.0f MB\n",
+                "cursors + bare QPainter replaying the operations %s; peak memory %.0f MB\n",
                 lineas, leidas_dev, int(ops_dev.pageCount()), static_cast<long long>(operaciones_dev), impresa ? "" : ", NOT PRINTED",
-                mediana(dp), mediana(db), rondas, razon(mediana(dp), mediana(db)), mediana(pares_dev), pico_memoria_mb());
+                dv.programa, qPrintable(dv.texto(rondas)), pico_memoria_mb());
 
     // The purchase invoice: its three demo lines, then articles of the catalogue up to LINES lines.
     const qint64 compra = 4;
@@ -240,7 +261,7 @@ int main(int argc, char **argv)
     const QByteArray compra_n = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(21, %1, 'N')").arg(compra).toLatin1();
     const QString pdf_compra = inst.tmp.path() + QStringLiteral("/compra.pdf");
     int leidas_compra = 0;
-    auto base_compra = [&] {
+    auto base_compra = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
@@ -249,7 +270,7 @@ int main(int argc, char **argv)
         cursor(dm.Velmora.attachment(), tra, compra_n.constData());
         tra->commit(&st);
         st.dispose();
-        pdf_desnudo(ops_compra, pdf_base);
+        pdf_desnudo(ops_compra, pdf_base, directo);
     };
     bool impresa_compra = true;
     auto programa_compra = [&] {
@@ -259,22 +280,11 @@ int main(int argc, char **argv)
         impresa_compra = p.imprima() == TrabajoImpresion::Impreso && impresa_compra;
     };
     programa_compra();
-    base_compra();
-    std::vector<double> cp, cb, pares_compra;
-    for (int r = 0; r < rondas; ++r) {
-        t.start();
-        programa_compra();
-        cp.push_back(t.nsecsElapsed() / 1e6);
-        t.start();
-        base_compra();
-        cb.push_back(t.nsecsElapsed() / 1e6);
-        pares_compra.push_back(cp.back() / cb.back());
-    }
+    base_compra(false);
+    const Tiempos fc = mida(programa_compra, base_compra, rondas);
     std::printf("purchase invoice of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
-                "cursors + bare QPainter replaying the operations %.1f ms (medians of %d rounds); ratio %.2f (median of "
-                "pairs %.2f); peak memory %.0f MB\n",
+                "cursors + bare QPainter replaying the operations %s; peak memory %.0f MB\n",
                 lineas, leidas_compra, int(ops_compra.pageCount()), static_cast<long long>(operaciones_compra),
-                impresa_compra ? "" : ", NOT PRINTED", mediana(cp), mediana(cb), rondas, razon(mediana(cp), mediana(cb)),
-                mediana(pares_compra), pico_memoria_mb());
+                impresa_compra ? "" : ", NOT PRINTED", fc.programa, qPrintable(fc.texto(rondas)), pico_memoria_mb());
     return 0;
 }

@@ -1,11 +1,11 @@
 // Speed of a production plan's save in the database: a plan of N lines whose products have
 // 10-component formulas (one in five components an assembly of its own with 3 components) is
-// consolidated by CONSOLIDE_PRODUCCION (first save), then saved again as the program does (its
-// exploded rows dropped, the procedure run again), each in one transaction. The growth check: the
+// consolidated by CONSOLIDE_PRODUCCION (first save), then saved again twice as the program does
+// (the procedure run again over the plan's earlier rows), each in one transaction. The growth check: the
 // milliseconds per line at every size against the smallest size's first save (the floor), which
 // stay flat when the save's cost is linear in the plan's lines.
 // Usage: bench/planproduccion [LOCATION [ROUNDS [SIZES]]] (default: a fresh temporary demo of 20
-// articles, 3 rounds, sizes 500,1000,2000).
+// articles, 3 rounds, sizes 500,2000,4000).
 
 #include "bench/instalacion.h"
 #include "bench/medida.h"
@@ -69,13 +69,13 @@ void plan(FbConnection &c, int id, int lineas)
     t.commit();
 }
 
-// One save's database work, in its own transaction: a re-save first drops the exploded rows.
-double grabe(FbConnection &c, int id, bool otra_vez)
+// One save's database work, in its own transaction, as the program's save runs it (a re-save
+// the same: the procedure replaces the earlier rows).
+double grabe(FbConnection &c, int id)
 {
     QElapsedTimer e;
     e.start();
     FbTransaction t(c);
-    if (otra_vez) c.execute(QStringLiteral("DELETE FROM PLAN_PRODUCCION_CONS_PROD WHERE PLPD_ID = ?"), {id});
     c.execute(QStringLiteral("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(?)"), {id});
     c.execute(QStringLiteral("UPDATE PLAN_PRODUCCION_DET SET PLPD_TRANSMIT = 'N' WHERE PLPR_ID = ?"), {id});
     t.commit();
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
     InstalacionBench inst(argc, argv, 20);
     const int rondas = argc > 2 ? std::max(1, QByteArray(argv[2]).toInt()) : 3;
     std::vector<int> tamanos;
-    for (const QByteArray &n : QByteArray(argc > 3 ? argv[3] : "500,1000,2000").split(','))
+    for (const QByteArray &n : QByteArray(argc > 3 ? argv[3] : "500,2000,4000").split(','))
         if (n.toInt() > 0) tamanos.push_back(n.toInt());
     if (tamanos.empty()) return 1;
     FbConnection c;
@@ -106,9 +106,9 @@ int main(int argc, char **argv)
     for (int r = 0; r < rondas; ++r)
         for (int n : tamanos) {
             plan(c, ++id, n);
-            primera[n].push_back(grabe(c, id, false) / n);
-            segunda[n].push_back(grabe(c, id, true) / n);
-            tercera[n].push_back(grabe(c, id, true) / n);
+            primera[n].push_back(grabe(c, id) / n);
+            segunda[n].push_back(grabe(c, id) / n);
+            tercera[n].push_back(grabe(c, id) / n);
             filas[n] = c.scalar(QStringLiteral("SELECT COUNT(*) FROM PLAN_PRODUCCION_CONS_PROD WHERE PLPD_ID = ?"), {id}).toInt();
         }
     const double piso = mediana(primera[tamanos.front()]);

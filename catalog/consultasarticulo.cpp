@@ -4,6 +4,7 @@
 #include "shell/dm.h"
 #include "shell/tipodocumento.h"
 
+#include <QLocale>
 #include <cmath>
 
 namespace ConsultasArticulo {
@@ -65,6 +66,15 @@ double mas_impuestos(double valor, double iva, double consumo, bool consumo_en_c
 double mas_impuestos_entero(double valor, double iva, double consumo_unidad)
 {
     return Tfdm::Redondear(0, valor * (1 + iva / 100.0)) + consumo_unidad;
+}
+
+bool lea_precio(const QString &texto, double &valor)
+{
+    bool ok = false;
+    const QString t = texto.trimmed();
+    valor = QLocale().toDouble(t, &ok);
+    if (!ok) valor = t.toDouble(&ok);
+    return ok;
 }
 
 QPair<QDate, QDate> mes_de(const QDate &fecha)

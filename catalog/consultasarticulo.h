@@ -39,6 +39,9 @@ double mas_impuestos(double valor, double iva, double consumo, bool consumo_en_c
 // Cost plus VAT to a whole number, then the consumption tax of the unit when it is part of the
 // base price.
 double mas_impuestos_entero(double valor, double iva, double consumo_unidad);
+// A purchase price typed in a stock window: in the workstation's decimal separator or with ".";
+// false when the text is no number.
+bool lea_precio(const QString &texto, double &valor);
 
 // First and last day of the month of a date.
 QPair<QDate, QDate> mes_de(const QDate &fecha);

@@ -221,8 +221,9 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         k = reclame(c.id, *clave);
         if (k.clase != Reclamo::Ajeno) break;
         // Another workstation sends it: its code is awaited, never sent from here.
-        muestre_paso(Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion +
-                     QStringLiteral("; esperando su código único…"));
+        const QString desde = k.estacion.isEmpty() ? QStringLiteral(" se está enviando desde otra estación")
+                                                   : QStringLiteral(" se está enviando desde la estación ") + k.estacion;
+        muestre_paso(Documento + desde + QStringLiteral("; esperando su código único…"));
         const std::optional<QString> codigo = espere_codigo(c);
         if (codigo && !codigo->isEmpty()) {
             r.estado = ResultadoFE::YaCodificado;
@@ -233,11 +234,20 @@ ResultadoFE TEnvioFE::despache(ContextoFE &c)
         // The other send ended without a code: the document is claimed again here, once.
         if (codigo && vuelta == 0) continue;
         r.estado = ResultadoFE::EnCurso;
-        r.texto = Documento + QStringLiteral(" se está enviando desde la estación ") + k.estacion + QStringLiteral(" (desde las ") +
+        r.texto = Documento + desde + QStringLiteral(" (desde las ") +
                   k.fecha.toString(QStringLiteral("HH:mm:ss")) +
                   QStringLiteral("). No se envió desde aquí para no registrar el documento dos veces; ábralo de nuevo en unos "
                                  "momentos para ver su código único.");
         c.avise(r.texto);
+        return r;
+    }
+    // Coded by another workstation since this opening read the document: nothing to send.
+    const QString hecho = codigo_guardado(c.id);
+    if (!hecho.isEmpty()) {
+        suelte(c.id, false);
+        r.estado = ResultadoFE::YaCodificado;
+        r.codigo = hecho;
+        c.codigo = hecho;
         return r;
     }
     if (k.clase == Reclamo::Vencido) {

@@ -96,11 +96,14 @@ public:
         QDateTime fecha;
     };
     Reclamo reclame(const QString &id, const QString &proveedor);
-    // Whether the document's claim is held by a live send; nullopt: there is none.
+    // Whether the document is held by a live send; nullopt: there is no claim and no live send.
     std::optional<bool> reclamo_vivo(const QString &id);
     // The claim ended: removed (outcome known) or left for the next opening to settle (unknown).
     void suelte(const QString &id, bool incierto);
     void anote_identificador(const QString &id, const QString &identificador);
+    // Called at each step of a claim's life ("sostenido", "reclamado", "retomado",
+    // "identificado", "soltando"), where a test pauses the sender.
+    static std::function<void(const char *)> paso_reclamo;
     // This workstation's name in the claims: host and process.
     static QString estacion();
     // How long a live claim of another workstation is awaited for its code, in milliseconds.
@@ -118,11 +121,12 @@ private:
     // Waits for another workstation's send of the document: the code stored when the send ended
     // (empty: it ended without one); nullopt when it still runs after the wait.
     std::optional<QString> espere_codigo(ContextoFE &c);
-    void guarde_reclamo(const QString &id);
+    // This send's hold of the document's claim; null while another live send holds it.
+    std::unique_ptr<FbTransaction> sostenga(const QString &id);
     QString codigo_guardado(const QString &id) const;
     void muestre_paso(const QString &texto);
 
     const FamiliaFE &m_familia;
     bool m_enCurso = false;
-    std::unique_ptr<FbTransaction> m_guardia; // holds this send's claim while it runs
+    std::unique_ptr<FbTransaction> m_guardia; // this send's hold of its claim while it runs
 };

@@ -1,5 +1,5 @@
-// The claim of a document before its send (table ENVIOS_FE): taken, held for the send's life by
-// a transaction of its own, left behind when the outcome is unknown, and awaited when another
+// The claim of a document before its send (table ENVIOS_FE): taken under a hold that lives as
+// long as the send, left behind when the outcome is unknown, and awaited when another
 // workstation holds it.
 
 #include "einvoice/enviofe.h"
@@ -86,21 +86,59 @@ const QString kSelectReclamo = QStringLiteral("SELECT ENFE_PROVEEDOR, ENFE_ESTAC
                                               "WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?");
 } // namespace
 
-void TEnvioFE::guarde_reclamo(const QString &id)
+std::function<void(const char *)> TEnvioFE::paso_reclamo;
+
+namespace {
+void marque(const char *nombre)
 {
-    // The sender holds its claim's row for the whole send: the engine lets it go when the sender
-    // ends, dies included, and that is how another workstation tells a live send from a dead one.
-    m_guardia = transaccion_breve(fdm->Velmora);
-    if (!FbConnection::guarded([&] { fila(*m_guardia, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
+    if (TEnvioFE::paso_reclamo) TEnvioFE::paso_reclamo(nombre);
+}
+const QString kInsertSosten = QStringLiteral("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_ESTACION, ENFE_CONEXION) "
+                                             "VALUES (?, ?, ?, CURRENT_CONNECTION)");
+} // namespace
+
+std::unique_ptr<FbTransaction> TEnvioFE::sostenga(const QString &id)
+{
+    // The live send's hold: a row of the claim's document under the negated type, inserted and
+    // never committed. Nobody else can insert it while its transaction lives, the engine drops
+    // it when the sender ends (dies included), and it is taken before the claim is written, so
+    // a claim is never seen without it.
+    std::unique_ptr<FbTransaction> g = transaccion_breve(fdm->Velmora);
+    if (!FbConnection::guarded([&] { ejecute(*g, kInsertSosten, {-m_familia.tipo_documento, id.toLongLong(), estacion()}); },
                                FbConnection::Guard::Silent))
-        m_guardia.reset(); // taken over in between by another workstation: its settling holds it now
+        return nullptr;
+    return g;
 }
 
 TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
 {
     const int tipo = m_familia.tipo_documento;
     const qlonglong doc = id.toLongLong();
+    const auto ajeno = [&]() {
+        // The claim of the send that holds it; a fresh one may still be on its way to the table.
+        Reclamo r;
+        r.clase = Reclamo::Ajeno;
+        for (int vuelta = 0; vuelta < 10; ++vuelta) {
+            const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
+            const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
+            if (!e.isEmpty()) {
+                r.proveedor = texto(e.value(0));
+                r.estacion = texto(e.value(1));
+                r.identificador = texto(e.value(3));
+                r.fecha = e.value(4).toDateTime();
+                return r;
+            }
+            QEventLoop espera;
+            QTimer::singleShot(100, &espera, &QEventLoop::quit);
+            espera.exec();
+        }
+        r.fecha = QDateTime::currentDateTime();
+        return r;
+    };
     const auto intente = [&]() -> Reclamo {
+        std::unique_ptr<FbTransaction> g = sostenga(id);
+        if (!g) return ajeno(); // a live send holds it
+        marque("sostenido");
         const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
         const QVariantList e = fila(*t, kSelectReclamo, {tipo, doc});
         Reclamo r;
@@ -110,16 +148,18 @@ TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
                                    "ENFE_FECHA) VALUES (?, ?, ?, ?, CURRENT_CONNECTION, CURRENT_TIMESTAMP)"),
                     {tipo, doc, proveedor, estacion()});
             t->commit();
-            guarde_reclamo(id);
+            m_guardia = std::move(g);
+            marque("reclamado");
             return r;
         }
         r.proveedor = texto(e.value(0));
         r.estacion = texto(e.value(1));
         r.identificador = texto(e.value(3));
         r.fecha = e.value(4).toDateTime();
+        // A row held by a writer (a claim being settled or released) is a live send too.
         if (!FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {tipo, doc}); },
                                    FbConnection::Guard::Silent)) {
-            r.clase = Reclamo::Ajeno; // its sender holds it: a send in progress
+            r.clase = Reclamo::Ajeno;
             return r;
         }
         // Nobody holds it: its sender died, or ended without knowing the outcome. It is taken
@@ -129,11 +169,12 @@ TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
                                "ENFE_FECHA = CURRENT_TIMESTAMP WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
                 {proveedor, estacion(), tipo, doc});
         t->commit();
-        guarde_reclamo(id);
+        m_guardia = std::move(g);
+        marque("retomado");
         r.clase = Reclamo::Vencido;
         return r;
     };
-    // Another workstation claiming it between the read and the write: read it again; the last
+    // A statement of the claim failing on a concurrent writer: read it again; the last
     // attempt's error reaches the caller.
     for (int intento = 1; intento < 5; ++intento)
         if (std::optional<Reclamo> r = FbConnection::guarded(intente, FbConnection::Guard::Silent)) return *r;
@@ -142,38 +183,43 @@ TEnvioFE::Reclamo TEnvioFE::reclame(const QString &id, const QString &proveedor)
 
 std::optional<bool> TEnvioFE::reclamo_vivo(const QString &id)
 {
+    // Live while its sender's hold stands (the probe's own is rolled back), its claim written or
+    // not yet, or while a writer holds the claim's row.
+    if (!sostenga(id)) return true;
     const std::unique_ptr<FbTransaction> t = transaccion_breve(fdm->Velmora);
     if (fila(*t, kSelectReclamo, {m_familia.tipo_documento, id.toLongLong()}).isEmpty()) return std::nullopt;
-    // Held by its sender (a live send) when the row cannot be locked.
     return !FbConnection::guarded([&] { fila(*t, kSelectReclamo + QStringLiteral(" WITH LOCK"), {m_familia.tipo_documento, id.toLongLong()}); },
                                   FbConnection::Guard::Silent);
 }
 
 void TEnvioFE::suelte(const QString &id, bool incierto)
 {
+    // The claim is settled first and the hold dropped after, so that nobody sees it unheld.
+    {
+        FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+        if (incierto)
+            ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
+                                      "AND ENFE_CONEXION = CURRENT_CONNECTION"),
+                    {m_familia.tipo_documento, id.toLongLong()});
+        else
+            ejecute(t, QStringLiteral("DELETE FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
+                                      "ENFE_CONEXION = CURRENT_CONNECTION"),
+                    {m_familia.tipo_documento, id.toLongLong()});
+        t.commit();
+    }
+    if (m_guardia) marque("soltando");
     m_guardia.reset();
-    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
-    if (incierto)
-        ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_CONEXION = NULL WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? "
-                                            "AND ENFE_CONEXION = CURRENT_CONNECTION"),
-                             {m_familia.tipo_documento, id.toLongLong()});
-    else
-        ejecute(t, QStringLiteral("DELETE FROM ENVIOS_FE WHERE ENFE_TIPO = ? AND ENFE_DOCID = ? AND "
-                                            "ENFE_CONEXION = CURRENT_CONNECTION"),
-                             {m_familia.tipo_documento, id.toLongLong()});
-    t.commit();
 }
 
 void TEnvioFE::anote_identificador(const QString &id, const QString &identificador)
 {
-    // Written by the transaction that holds the claim, committed at once so that a sender that
-    // dies leaves it, and the claim held again right after.
+    // Committed at once so that a sender that dies leaves it; the hold stays meanwhile.
     if (!m_guardia) return;
-    ejecute(*m_guardia, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
+    FbTransaction t(fdm->Velmora, FbTransaction::Independent);
+    ejecute(t, QStringLiteral("UPDATE ENVIOS_FE SET ENFE_IDENT = ? WHERE ENFE_TIPO = ? AND ENFE_DOCID = ?"),
             {identificador.left(200), m_familia.tipo_documento, id.toLongLong()});
-    m_guardia->commit();
-    m_guardia.reset();
-    guarde_reclamo(id);
+    t.commit();
+    marque("identificado");
 }
 
 QString TEnvioFE::codigo_guardado(const QString &id) const

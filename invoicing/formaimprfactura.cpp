@@ -149,7 +149,7 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     o.orden_entrega = imprimir_orden_entrega && orden_marcada;
     o.rotulos = rotulos;
     m_impresion->extranjera = moneda_visible && moneda_marcada;
-    r = m_impresion->prensa(o);
+    r = PrensaFactura(*m_impresion).prensa(o);
     nombre_documento = o.nombre_documento;
     return r;
 }

@@ -6,6 +6,7 @@
 #include "einvoice/enviofe.h"
 #include "invoicing/entregafactura.h"
 #include "invoicing/imprfactura.h"
+#include "invoicing/prensafactura.h"
 
 #include <memory>
 

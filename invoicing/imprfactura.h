@@ -3,7 +3,8 @@
 // calculated columns and totals, the header, line and accounting vocabularies as tables (name ->
 // source and kind), the QR text of the electronic invoice, and the one rendering of an invoice
 // with a layout prefix to a canvas or a PDF file. The print form, e-mail, gateway and the
-// electronic-document frame all render through it; it knows nothing of dispatch.
+// electronic-document frame all render through it; it knows nothing of dispatch, nor of the
+// documents printed with it (PrensaFactura).
 
 #include "printing/impresiondocumento.h"
 #include "printing/trabajoimpresion.h"
@@ -16,41 +17,6 @@
 
 class FbConnection;
 class ReportCanvas;
-
-// One press of the print button: what the print form decides and what the press reports.
-struct OpcionesPrensa
-{
-    int copias = 1;
-    bool generar_pdf = false;     // the rendering goes to <carpeta>\<nombre_documento>.PDF, nothing on paper
-    bool formato_general = false; // F10: the general layout "0000", never the provider's representation
-    bool formato_por_items = false;
-    bool previsualizar = false;
-    QString carpeta;              // the application folder
-    QString nombre_documento;     // empty: "FV" + prefix + number
-    // The provider's graphic representation of a coded invoice, to the PDF file given, or to the
-    // printer when the name is empty; false when there is none to print.
-    std::function<bool(const QString &pdf)> representacion;
-    // The documents printed with the invoice, each when enabled at opening and ticked: the
-    // withholding certificates, raffle tickets, delivery voucher and delivery orders by warehouse.
-    // A PDF-only press writes only the certificates, to their own PDF files.
-    bool certificados = false, sorteo = false, vale = false, orden_entrega = false;
-    // Opens the article-label form once its hand-over is written (a real press only).
-    std::function<void()> rotulos;
-    std::function<void(SistemaReporte &)> preparar;
-};
-struct ResultadoPrensa
-{
-    bool existe = false;
-    bool permitida = true;
-    bool representacion = false; // the provider's representation was printed instead
-    int impresiones = 0;         // renderings that printed
-    int contadas = 0;            // copies counted
-    bool copia_pdf = false;      // the PDF copy was written
-    QStringList anexos;          // the companion documents printed (job titles), in order
-    QString pdf;                 // the PDF made with generar_pdf
-    QString prefijo_formato;
-    bool cerrar = false;         // the form closes after the press
-};
 
 // How one item name prints: a column of the print rows, a text composed from a row, a lookup
 // bound to values of the row, a picture, a bar code or a memo.
@@ -121,20 +87,9 @@ public:
                                         const std::function<void(SistemaReporte &)> &preparar = {});
     int paginas() const { return m_paginas; }
 
-    // The first copy of a press on paper: the render, then the copy count when the sales
-    // module counts copies, then the print's audit row (231) with the document's reference. A
-    // cancelled or failed print counts nothing.
-    TrabajoImpresion::Resultado imprima_original(const QString &prefijo_formato, bool previsualizar,
-                                                 const std::function<void(SistemaReporte &)> &preparar = {});
     // "FV" + prefix + number without leading zeros: the invoice's PDF name and its audit reference.
     QString nombre_documento() const;
 
-    // One press of the print button: the provider's representation of a coded invoice when
-    // configured, else the permission test (an electronic numbering without its code refuses),
-    // the layout, the first copy (counted and audited) or the PDF, the second printer, the
-    // extra copies (counted), the PDF copy made once, the accompanying documents.
-    ResultadoPrensa prensa(OpcionesPrensa &o);
-    bool impresion_permitida(const QString &cufe, const QString &prefijo, const QString &numero) const;
     // The article-label form's hand-over for the invoice's articles marked for labels; false when
     // it has none.
     static bool entregue_rotulos(FbConnection &conn, qint64 id);
@@ -142,7 +97,6 @@ public:
     // (a TIPOS_MONEDA code or ISO code): empty for the company's currency or an unknown one, which
     // keep the configured words.
     static QString nombre_moneda_letras(FbConnection &conn, const QString &moneda);
-    static QString no_permitida(const QString &prefijo, const QString &numero);
 
     static QString sin_lineas()
     {
@@ -178,8 +132,6 @@ private:
     Valor encabezado_de(const QString &nombre, const ContextoImpresion &c, bool &fijo);
     Valor valor_item(const ItemFactura &item, const FilaImpresion &fila);
     Valor cuotas(const QString &nombre);
-    // Steps after the invoice's copies: certificates, raffle tickets, voucher, labels, orders.
-    void anexos(const OpcionesPrensa &o, ResultadoPrensa &r);
     Valor consulta(const ItemFactura &item, const FilaImpresion &fila);
     QString parametro(const QString &nombre, const FilaImpresion &fila) const;
 

@@ -20,9 +20,15 @@ public:
     {
         CifrasImpresion c;
         c.sumas = {{QStringLiteral("PAGO MONTO"), QStringLiteral("TOTAL MONTO CAJA")}};
-        c.subtotal = QStringLiteral("TOTAL MONTO CAJA");
-        c.mas = {QStringLiteral("MONTO MOV. BANCO")};
-        c.total = QStringLiteral("TOTAL EGRESO");
+        // "MONTO MOV. BANCO" is the current payment row's bank amount: it makes up the total only
+        // when the disbursement has one bank movement (with more, the total stands against the database).
+        int bancos = 0;
+        for (const FilaImpresion &f : m_pagos) bancos += f.value(QStringLiteral("MONTOBCO")).isNull() ? 0 : 1;
+        if (bancos <= 1) {
+            c.subtotal = QStringLiteral("TOTAL MONTO CAJA");
+            c.mas = {QStringLiteral("MONTO MOV. BANCO")};
+            c.total = QStringLiteral("TOTAL EGRESO");
+        }
         c.columnas = {{QStringLiteral("TOTAL EGRESO"), QStringLiteral("SELECT EGRE_MONTO FROM EGRESOS WHERE EGRE_ID = ?")},
                       {QStringLiteral("TOTAL MONTO CAJA"),
                        QStringLiteral("SELECT COALESCE(SUM(EGCA_MONTO), 0) FROM EGRESOS_CAJA WHERE EGRE_ID = ? AND EGCA_ANULADO = 'N'")}};

@@ -182,6 +182,7 @@ void RecordingCanvas::textLeft(double x, double y, const QString &text)
     op.text = text;
     op.item = m_origin;
     op.row = m_originRow;
+    op.fields = m_fields;
     current().ops.append(op);
 }
 
@@ -193,6 +194,7 @@ void RecordingCanvas::textRight(double x, double y, const QString &text)
     op.text = text;
     op.item = m_origin;
     op.row = m_originRow;
+    op.fields = m_fields;
     current().ops.append(op);
 }
 
@@ -236,8 +238,41 @@ QList<RecordingCanvas::Text> RecordingCanvas::textsOnPage(int page) const
             estilo = int(op.y1);
         } else if (op.kind == CanvasOp::TextLeft || op.kind == CanvasOp::TextRight) {
             out.append(Text{page, op.x1, op.y1, op.kind == CanvasOp::TextRight, op.text, font, size, (estilo & 1) != 0,
-                            (estilo & 2) != 0, (estilo & 4) != 0, op.item, op.row});
+                            (estilo & 2) != 0, (estilo & 4) != 0, op.item, op.row, op.fields});
         }
+    }
+    return out;
+}
+
+QList<RecordingCanvas::Text> RecordingCanvas::pieces() const
+{
+    QList<Text> out;
+    RecordingCanvas medida;
+    for (const Text &t : texts()) {
+        if (t.fields.isEmpty()) {
+            out << t;
+            continue;
+        }
+        medida.setFont(t.font, t.size, t.italic);
+        medida.setStyle(t.bold, t.underline);
+        const double x0 = t.right ? t.x - medida.textWidth(t.text) : t.x;
+        auto pieza = [&](qsizetype desde, qsizetype largo, const QString &item) {
+            if (largo <= 0) return;
+            Text p = t;
+            p.right = false;
+            p.x = x0 + medida.textWidth(t.text.left(desde));
+            p.text = t.text.mid(desde, largo);
+            p.item = item;
+            p.fields.clear();
+            out << p;
+        };
+        qsizetype en = 0;
+        for (const TextField &f : t.fields) {
+            pieza(en, f.start - en, QString());
+            pieza(f.start, f.length, f.item);
+            en = f.start + f.length;
+        }
+        pieza(en, t.text.size() - en, QString());
     }
     return out;
 }

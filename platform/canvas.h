@@ -22,6 +22,14 @@
 class QPainter;
 class QPagedPaintDevice;
 
+// A value inside a text that mixes fixed words and values ("FOB: 1,250.00"): the item that gave
+// it and its place in the text.
+struct TextField
+{
+    QString item;
+    qsizetype start = 0, length = 0;
+};
+
 class ReportCanvas
 {
 public:
@@ -59,6 +67,14 @@ public:
     {
         m_origin = item;
         m_originRow = row;
+        m_fields.clear();
+    }
+    // The following texts are fixed words with values inside, each value from its own item.
+    void setOrigin(QList<TextField> fields, int row = -1)
+    {
+        m_origin.clear();
+        m_originRow = row;
+        m_fields = std::move(fields);
     }
 
     // Metrics of the current font, in inches.
@@ -81,6 +97,7 @@ protected:
     bool m_bold = false, m_underline = false;
     QString m_origin;
     int m_originRow = -1;
+    QList<TextField> m_fields;
     // The font's style as recorded: 1 italic, 2 bold, 4 underlined.
     int fontFlags() const { return (m_italic ? 1 : 0) | (m_bold ? 2 : 0) | (m_underline ? 4 : 0); }
     double m_penWidth = 1;
@@ -97,6 +114,7 @@ struct CanvasOp
     QString text;                          // Font: name; texts: the text
     QString item;                          // texts: the layout item that drew it (not saved)
     int row = -1;                          // texts: its detail row, -1 outside the detail
+    QList<TextField> fields;               // texts: the values inside it when item is empty
     QColor color;                          // Pen colour
     QImage picture;                        // Image
 };
@@ -141,8 +159,12 @@ public:
         bool bold = false, underline = false;
         QString item; // the layout item that drew it (empty: a fixed text of the layout)
         int row = -1; // its detail row from 0, -1 outside the detail
+        QList<TextField> fields; // values inside a text of fixed words
     };
     QList<Text> texts() const;
+    // The texts with the values inside them taken apart: each value and each run of fixed words
+    // a left-aligned text of its own where it is drawn, the value carrying its item.
+    QList<Text> pieces() const;
     QList<Text> textsOnPage(int page) const;
     // The first drawn text equal to s (page 0 when none).
     Text find(const QString &s) const;

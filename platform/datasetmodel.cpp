@@ -56,6 +56,8 @@ QVariant DataSetModel::data(const QModelIndex &index, int role) const
     if (f < 0) return {};
     const QVariant v = m_ds->rowValue(index.row(), f);
     if ((role == Qt::ForegroundRole || role == Qt::BackgroundRole) && estiloFila) return estiloFila(index.row(), role);
+    if (const auto n = m_nombres.constFind(index.column()); n != m_nombres.constEnd())
+        return role == Qt::DisplayRole || role == Qt::EditRole ? QVariant((*n)(v)) : QVariant();
     if (role == Qt::DisplayRole && !v.isNull() && !m_mascaras.isEmpty()) {
         const auto m = m_mascaras.constFind(m_ds->field(f).name.toUpper());
         if (m != m_mascaras.constEnd()) return NumberMask::format(v.toDouble(), *m);
@@ -95,7 +97,7 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags fl = QAbstractTableModel::flags(index);
     const int f = fieldOfColumn(index.column());
-    if (m_editable && f >= 0 && !m_ds->field(f).readOnly) fl |= Qt::ItemIsEditable;
+    if (m_editable && f >= 0 && !m_ds->field(f).readOnly && !m_nombres.contains(index.column())) fl |= Qt::ItemIsEditable;
     return fl;
 }
 

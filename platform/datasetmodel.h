@@ -22,6 +22,9 @@ public:
     void setEditable(bool on) { m_editable = on; }
     // Decimal mask ("#,##0.00" ...) of a field's shown text.
     void setMascara(const QString &field, const QString &mask) { m_mascaras.insert(field.toUpper(), mask); }
+    // A column that shows, read-only, the name its field's code stands for (a lookup beside the
+    // code's own column).
+    void setNombreColumna(int column, std::function<QString(const QVariant &)> nombre) { m_nombres.insert(column, std::move(nombre)); }
     // Colours of whole rows: called with the dataset row and Qt::ForegroundRole or
     // Qt::BackgroundRole; an invalid answer keeps the grid's own.
     std::function<QVariant(int row, int role)> estiloFila;
@@ -45,4 +48,5 @@ private:
     bool m_escribiendo = false; // a cell of the grid is being written (setData)
     int m_rows = 0;
     QHash<QString, QString> m_mascaras;
+    QHash<int, std::function<QString(const QVariant &)>> m_nombres;
 };

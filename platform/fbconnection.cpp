@@ -1,4 +1,5 @@
 #include "platform/fbconnection.h"
+#include "platform/fbobservador.h"
 #include <vector>
 #include "platform/fbquery.h"
 #include "platform/fbstatementcache_p.h"
@@ -250,6 +251,7 @@ void FbConnection::executeImmediate(const QString &sql)
     clearStatementCache(); // a definition may change or drop what kept statements use
     FbTransaction tra(*this);
     QByteArray text = sql.toLatin1();
+    FbConteoSentencias::cuente(sql);
     fbCall([&](FbThrow &st) {
         m_att->execute(&st, tra.handle(), 0, text.constData(), 3, nullptr, nullptr, nullptr, nullptr);
     });
@@ -339,6 +341,7 @@ ITransaction *FbConnection::keptRead()
 {
     if (!m_keptRead) {
         const QByteArray t = tpb(true, m_lockTimeout);
+        FbConteoSentencias::cuente_transaccion();
         m_keptRead = fbCall([&](FbThrow &st) {
             return m_att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
         });
@@ -362,6 +365,7 @@ FbTransaction::FbTransaction(FbConnection &conn, Mode mode) : m_conn(conn)
         return;
     }
     const QByteArray t = tpb(mode == ReadScope, conn.m_lockTimeout);
+    FbConteoSentencias::cuente_transaccion();
     m_tra = fbCall([&](FbThrow &st) {
         return conn.m_att->startTransaction(&st, unsigned(t.size()), reinterpret_cast<const unsigned char *>(t.constData()));
     });

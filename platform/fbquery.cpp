@@ -8,6 +8,7 @@
 #include <ibase.h>
 #include <QDateTime>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iterator>
 #include <cstring>
@@ -25,6 +26,81 @@ FbObservadorCursor &observador()
 void fbObserveCursores(FbObservadorCursor o)
 {
     observador() = std::move(o);
+}
+
+namespace {
+std::atomic<FbConteoSentencias *> conteo_vivo{nullptr};
+std::mutex conteo_cadena;
+} // namespace
+
+FbConteoSentencias::FbConteoSentencias()
+{
+    std::lock_guard g(conteo_cadena);
+    m_anterior = conteo_vivo.load();
+    conteo_vivo.store(this);
+}
+
+FbConteoSentencias::~FbConteoSentencias()
+{
+    // Counters end in the reverse order they began (they live on the stack of their user).
+    std::lock_guard g(conteo_cadena);
+    if (conteo_vivo.load() == this) conteo_vivo.store(m_anterior);
+}
+
+int FbConteoSentencias::total() const
+{
+    std::lock_guard g(m_mutex);
+    return m_total;
+}
+
+int FbConteoSentencias::veces(const QString &fragmento) const
+{
+    std::lock_guard g(m_mutex);
+    int n = 0;
+    for (auto it = m_textos.cbegin(); it != m_textos.cend(); ++it)
+        if (it.key().contains(fragmento, Qt::CaseInsensitive)) n += it.value();
+    return n;
+}
+
+QHash<QString, int> FbConteoSentencias::por_texto() const
+{
+    std::lock_guard g(m_mutex);
+    return m_textos;
+}
+
+int FbConteoSentencias::transacciones() const
+{
+    std::lock_guard g(m_mutex);
+    return m_transacciones;
+}
+
+void FbConteoSentencias::reinicie()
+{
+    std::lock_guard g(m_mutex);
+    m_textos.clear();
+    m_total = 0;
+    m_transacciones = 0;
+}
+
+void FbConteoSentencias::cuente_transaccion()
+{
+    if (!conteo_vivo.load(std::memory_order_relaxed)) return;
+    std::lock_guard cadena(conteo_cadena);
+    for (FbConteoSentencias *c = conteo_vivo.load(); c; c = c->m_anterior) {
+        std::lock_guard g(c->m_mutex);
+        ++c->m_transacciones;
+    }
+}
+
+void FbConteoSentencias::cuente(const QString &sql)
+{
+    if (!conteo_vivo.load(std::memory_order_relaxed)) return;
+    std::lock_guard cadena(conteo_cadena);
+    for (FbConteoSentencias *c = conteo_vivo.load(); c; c = c->m_anterior) {
+        std::lock_guard g(c->m_mutex);
+        ++c->m_textos[sql];
+        ++c->m_total;
+    }
 }
 
 QString fbRewriteNamedParams(const QString &sql, QStringList *names)
@@ -651,6 +727,7 @@ void FbQuery::open()
             d->buildInput(st, meta, inBuf, m_paramNames);
             struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
             if (observador()) observador()(fbRewriteNamedParams(m_sql, nullptr).toLatin1(), meta, inBuf);
+            FbConteoSentencias::cuente(m_sql);
             d->rs = d->stmt->openCursor(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr, d->outMeta, 0);
         });
     } catch (const DbError &) {
@@ -704,6 +781,7 @@ int FbQuery::execute()
             d->buildInput(st, meta, inBuf, m_paramNames);
             struct R { IMessageMetadata *m; ~R() { if (m) m->release(); } } rm{meta};
             bool hasOut = !m_columns.isEmpty();
+            FbConteoSentencias::cuente(m_sql);
             d->stmt->execute(&st, d->traHandle, meta, meta ? inBuf.data() : nullptr,
                              hasOut ? d->outMeta : nullptr, hasOut ? d->outBuf.data() : nullptr);
             affected = int(d->stmt->getAffectedRecords(&st));

@@ -76,6 +76,15 @@ ReporteBandas ReporteBandas::desde_objeto(const QJsonObject &o)
     return r;
 }
 
+// A text cut to the width it has, so neighbouring cells never overlap.
+static QString corte_texto(const ReportCanvas &c, const QString &t, double ancho)
+{
+    if (c.textWidth(t) <= ancho) return t;
+    QString s = t;
+    while (!s.isEmpty() && c.textWidth(s + QStringLiteral("…")) > ancho) s.chop(1);
+    return s + QStringLiteral("…");
+}
+
 // A group key names a field, or several joined by "+" ("CODIGO+LOTE"): the band breaks when any changes.
 static QString valor_clave(const QVariantMap &fila, const QString &clave)
 {
@@ -129,22 +138,54 @@ const ColumnaBanda *ReporteBandas::columna(const QString &nombre) const
     return nullptr;
 }
 
+struct ReporteBandas::Marcado
+{
+    QString texto;
+    QList<TextField> campos;
+};
+
 QString ReporteBandas::texto_fila(const QString &plantilla, const QVariantMap &fila) const
 {
-    QString t = texto(plantilla);
-    for (int a = t.indexOf(QLatin1Char('{')); a >= 0; a = t.indexOf(QLatin1Char('{'), a)) {
-        const int b = t.indexOf(QLatin1Char('}'), a);
-        if (b < 0) break;
-        const QString campo = t.mid(a + 1, b - a - 1);
-        if (!fila.contains(campo)) {
-            a = b;
+    return marque(plantilla, &fila).texto;
+}
+
+ReporteBandas::Marcado ReporteBandas::marque(const QString &plantilla, const QVariantMap *fila, int nivel) const
+{
+    Marcado m;
+    auto valor_de = [&](const QString &nombre, const QString &v) {
+        if (!v.isEmpty()) m.campos << TextField{nombre, m.texto.size(), v.size()};
+        m.texto += v;
+    };
+    qsizetype i = 0;
+    while (i < plantilla.size()) {
+        const qsizetype a = plantilla.indexOf(QLatin1Char('{'), i);
+        const qsizetype b = a < 0 ? -1 : plantilla.indexOf(QLatin1Char('}'), a);
+        if (b < 0) {
+            m.texto += plantilla.mid(i);
+            break;
+        }
+        m.texto += plantilla.mid(i, a - i);
+        const QString nombre = plantilla.mid(a + 1, b - a - 1);
+        if (textos.contains(nombre)) {
+            // A named text may hold placeholders of its own.
+            const Marcado dentro = nivel < 2 ? marque(textos.value(nombre), fila, nivel + 1) : Marcado{textos.value(nombre), {}};
+            for (TextField f : dentro.campos) {
+                f.start += m.texto.size();
+                m.campos << f;
+            }
+            m.texto += dentro.texto;
+        } else if (parametros.contains(nombre)) {
+            valor_de(nombre, parametros.value(nombre));
+        } else if (fila && fila->contains(nombre)) {
+            valor_de(nombre, valor(fila->value(nombre), -1));
+        } else {
+            m.texto += QLatin1Char('{');
+            i = a + 1;
             continue;
         }
-        const QString v = valor(fila.value(campo), -1);
-        t.replace(a, b - a + 1, v);
-        a += v.size();
+        i = b + 1;
     }
-    return t;
+    return m;
 }
 
 ProyectoReporte ProyectoReporte::desde_json(const QByteArray &json, QString *error)
@@ -197,12 +238,7 @@ ReporteBandas *ProyectoReporte::pagina(const QString &informe, const QString &pa
 
 QString ReporteBandas::texto(const QString &plantilla) const
 {
-    QString t = plantilla;
-    for (auto it = textos.begin(); it != textos.end(); ++it)
-        t.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
-    for (auto it = parametros.begin(); it != parametros.end(); ++it)
-        t.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
-    return t;
+    return marque(plantilla, nullptr).texto;
 }
 
 QString ReporteBandas::valor(const QVariant &v, int decimales)
@@ -243,7 +279,16 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
     double y = cont && cont->y > 0 ? cont->y : margen;
     int pagina = cont ? cont->pagina : 1;
     auto lh = [&] { return c.lineHeight(); };
+    // A text of fixed words and values, each value marked with its parameter or field.
+    auto marcado = [&](double x, double yy, const Marcado &m, bool derecha = false) {
+        c.setOrigin(m.campos);
+        if (derecha) c.textRight(x, yy, m.texto);
+        else c.textLeft(x, yy, m.texto);
+        c.setOrigin(QString());
+    };
+    c.setOrigin(QString());
     auto pie_pagina = [&] {
+        c.setOrigin(QString());
         c.setFont(fuente, tamano - 1);
         c.textRight(c.pageWidth() - margen, c.pageHeight() - margen + 0.1, QStringLiteral("Página %1").arg(pagina));
     };
@@ -251,8 +296,8 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
         c.setFont(fuente, tamano, false);
         double x = izq;
         for (const ColumnaBanda &col : columnas) {
-            if (col.derecha) c.textRight(x + col.ancho - 0.05, y, texto(col.titulo));
-            else c.textLeft(x, y, texto(col.titulo));
+            if (col.derecha) marcado(x + col.ancho - 0.05, y, marque(col.titulo, nullptr), true);
+            else marcado(x, y, marque(col.titulo, nullptr));
             x += col.ancho;
         }
         y += lh();
@@ -262,11 +307,11 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
     };
     auto titulo_banda = [&] {
         c.setFont(fuente, tamano + 5);
-        c.textLeft(izq, y, texto(titulo));
+        marcado(izq, y, marque(titulo, nullptr));
         y += lh();
         c.setFont(fuente, tamano + 1);
         for (const QString &s : subtitulos) {
-            c.textLeft(izq, y, texto(s));
+            marcado(izq, y, marque(s, nullptr));
             y += lh();
         }
         y += 0.1;
@@ -287,18 +332,23 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
     titulo_banda();
     cabeceras();
     QHash<QString, double> totales;
-    auto suma_banda = [&](const QHash<QString, double> &s, const QString &rotulo) {
+    // A footer line: its caption, then each summed column's sum (a group's as "KEY/FIELD").
+    auto suma_banda = [&](const QHash<QString, double> &s, const Marcado &rotulo, const QString &clave) {
         bool alguna = false;
         for (const auto &col : columnas) alguna |= col.suma;
-        if (!alguna && rotulo.isEmpty()) return;
+        if (!alguna && rotulo.texto.isEmpty()) return;
         c.setFont(fuente, tamano);
         salto(lh());
         double x = izq;
-        c.textLeft(izq, y, rotulo);
+        marcado(izq, y, rotulo);
         for (const ColumnaBanda &col : columnas) {
-            if (col.suma) c.textRight(x + col.ancho - 0.05, y, valor(s.value(col.campo), std::max(0, col.decimales)));
+            if (col.suma) {
+                c.setOrigin(clave.isEmpty() ? col.campo : clave + QLatin1Char('/') + col.campo);
+                c.textRight(x + col.ancho - 0.05, y, valor(s.value(col.campo), std::max(0, col.decimales)));
+            }
             x += col.ancho;
         }
+        c.setOrigin(QString());
         y += lh() * 1.3;
     };
     // The breaking levels, outermost first: the single group of the plain template, then the
@@ -319,9 +369,11 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
     bool abierto = false;
     auto cierre_desde = [&](int desde) {
         for (int k = int(niveles.size()) - 1; k >= desde; --k)
-            if (!niveles[k].banda.pie.isEmpty()) suma_banda(niveles[k].sumas, texto_fila(niveles[k].banda.pie, niveles[k].fila));
+            if (!niveles[k].banda.pie.isEmpty())
+                suma_banda(niveles[k].sumas, marque(niveles[k].banda.pie, &niveles[k].fila), niveles[k].banda.clave);
     };
-    for (const QVariantMap &f : filas) {
+    for (int nf = 0; nf < filas.size(); ++nf) {
+        const QVariantMap &f = filas.at(nf);
         int rompe = abierto ? -1 : 0;
         for (int k = 0; k < niveles.size() && rompe < 0; ++k)
             if (valor_clave(f, niveles[k].banda.clave) != niveles[k].actual) rompe = k;
@@ -338,10 +390,10 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
                 }
                 if (n.banda.encabezado.isEmpty()) continue;
                 c.setFont(fuente, tamano + 1);
-                const QStringList lineas = texto_fila(n.banda.encabezado, f).split(QLatin1Char('\n'));
+                const QStringList lineas = n.banda.encabezado.split(QLatin1Char('\n'));
                 salto(lh() * (1 + lineas.size()));
                 for (const QString &l : lineas) {
-                    c.textLeft(izq, y, l);
+                    marcado(izq, y, marque(l, &f));
                     y += lh();
                 }
             }
@@ -351,6 +403,7 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
         c.setFont(fuente, tamano);
         // Height of the band: the tallest memo column.
         QList<QStringList> celdas;
+        QList<double> xs;
         int alto = 1;
         double x = izq;
         for (const ColumnaBanda &col : columnas) {
@@ -358,12 +411,29 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
             QStringList l = col.memo ? c.wrap(t, x, x + col.ancho - 0.08) : QStringList{t};
             alto = std::max<int>(alto, int(l.size()));
             celdas << l;
+            xs << x;
             x += col.ancho;
+        }
+        // A left-aligned text may use the room its neighbours leave blank on its first line; where
+        // it would reach the next text drawn there it is cut (a number keeps every digit).
+        for (int i = 0; i < columnas.size(); ++i) {
+            const ColumnaBanda &col = columnas.at(i);
+            if (col.memo || col.derecha || col.decimales >= 0 || celdas.at(i).value(0).isEmpty()) continue;
+            double limite = c.pageWidth() - margen;
+            for (int j = i + 1; j < columnas.size(); ++j) {
+                const QString &otro = celdas.at(j).value(0);
+                if (otro.isEmpty()) continue;
+                const ColumnaBanda &o = columnas.at(j);
+                limite = (o.derecha ? xs.at(j) + o.ancho - 0.05 - c.textWidth(otro) : xs.at(j)) - 0.05;
+                break;
+            }
+            celdas[i][0] = corte_texto(c, celdas.at(i).at(0), std::max(limite - xs.at(i), col.ancho - 0.08));
         }
         salto(lh() * std::min(alto, std::max(1, int((abajo - margen) / lh()) - 4)));
         x = izq;
         for (int i = 0; i < columnas.size(); ++i) {
             const ColumnaBanda &col = columnas.at(i);
+            c.setOrigin(col.campo, nf);
             for (int k = 0; k < celdas.at(i).size(); ++k) {
                 const double yy = y + k * lh();
                 if (col.derecha) c.textRight(x + col.ancho - 0.05, yy, celdas.at(i).at(k));
@@ -376,16 +446,17 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
             }
             x += col.ancho;
         }
+        c.setOrigin(QString());
         y += lh() * alto + 0.03;
     }
     if (abierto) cierre_desde(0);
     // A report that sums no column has no grand total to print.
     if (std::any_of(columnas.cbegin(), columnas.cend(), [](const ColumnaBanda &col) { return col.suma; }))
-        suma_banda(totales, QStringLiteral("Total general"));
+        suma_banda(totales, Marcado{QStringLiteral("Total general"), {}}, QString());
     c.setFont(fuente, tamano);
     salto(lh() * 2);
     if (!pie.isEmpty()) {
-        c.textLeft(izq, y, texto(pie));
+        marcado(izq, y, marque(pie, nullptr));
         y += lh();
     }
     if (cont && !cont->ultima) {
@@ -402,6 +473,7 @@ void ReporteBandas::dibuje(ReportCanvas &c, const QList<QVariantMap> &filas, Con
 
 void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &filas) const
 {
+    c.setOrigin(QString());
     Pivote p;
     p.cargue(filas);
     Pivote::Diseno d;
@@ -434,13 +506,7 @@ void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &fila
         c.textLeft(izq, c.pageHeight() - margen, impreso);
         c.textRight(c.pageWidth() - margen, c.pageHeight() - margen, QStringLiteral("Página %1 de %2").arg(pagina).arg(total_paginas));
     };
-    // A text cut to the width it has, so neighbouring cells never overlap.
-    auto corte = [&](const QString &t, double ancho) {
-        if (c.textWidth(t) <= ancho) return t;
-        QString s = t;
-        while (!s.isEmpty() && c.textWidth(s + QStringLiteral("…")) > ancho) s.chop(1);
-        return s + QStringLiteral("…");
-    };
+    auto corte = [&](const QString &t, double ancho) { return corte_texto(c, t, ancho); };
     const double derecha = izq + cruce.ancho_filas + grupo * (r.columnas.size() + 1);
     auto cabeceras = [&] {
         c.setFont(fuente, tamano, false);
@@ -465,19 +531,28 @@ void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &fila
         c.line(izq, y, derecha, y);
         y += 0.1;
     };
+    auto marcado = [&](double yy, const Marcado &m) {
+        c.setOrigin(m.campos);
+        c.textLeft(izq, yy, m.texto);
+        c.setOrigin(QString());
+    };
     c.setFont(fuente, tamano + 5);
-    c.textLeft(izq, y, texto(titulo));
+    marcado(y, marque(titulo, nullptr));
     y += c.lineHeight();
     c.setFont(fuente, tamano + 1);
     for (const QString &s : subtitulos) {
-        c.textLeft(izq, y, texto(s));
+        marcado(y, marque(s, nullptr));
         y += c.lineHeight();
     }
     y += 0.1;
     cabeceras();
-    // An empty cell draws nothing.
-    auto celda = [&](double x, double v) {
+    // An empty cell draws nothing. A cell is its measure's field on its row (-1: the total line);
+    // the total column sums the measure over the column field ("COLUMN/FIELD").
+    int fila_actual = -1;
+    auto celda = [&](double x, double v, const QString &item) {
+        c.setOrigin(item, fila_actual);
         if (v != 0) c.textRight(x + ac - 0.05, y, valor(v, cruce.decimales));
+        c.setOrigin(QString());
     };
     auto linea = [&](const QString &rotulo, const std::function<double(int, int)> &valor_celda, const QVector<double> &totales) {
         if (y + lh > abajo) {
@@ -488,21 +563,25 @@ void ReporteBandas::dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &fila
             cabeceras();
         }
         c.setFont(fuente, tamano);
+        c.setOrigin(fila_actual >= 0 ? cruce.filas : QString(), fila_actual);
         c.textLeft(izq, y, corte(rotulo, cruce.ancho_filas - 0.05));
         double x = izq + cruce.ancho_filas;
         for (int k = 0; k < r.columnas.size(); ++k)
             for (int m = 0; m < nm; ++m) {
-                celda(x, valor_celda(k, m));
+                celda(x, valor_celda(k, m), cruce.celdas.at(m).campo);
                 x += ac;
             }
         for (int m = 0; m < nm; ++m) {
-            celda(x, totales.value(m));
+            celda(x, totales.value(m), cruce.columnas + QLatin1Char('/') + cruce.celdas.at(m).campo);
             x += ac;
         }
         y += lh;
     };
-    for (int i = 0; i < r.filas.size(); ++i)
+    for (int i = 0; i < r.filas.size(); ++i) {
+        fila_actual = i;
         linea(r.filas[i].value(0), [&](int k, int m) { return r.celda(i, k, m); }, r.total_filas.value(i));
+    }
+    fila_actual = -1;
     c.setPen(1);
     c.line(izq, y, derecha, y);
     y += 0.03;

@@ -13,6 +13,8 @@
 //   when its key's value changes (a key "A+B" joins fields) or an outer band breaks; a band whose key is empty never breaks
 //   and prints nothing. A footer prints the sums of the summed columns. A header of several lines
 //   separates them with "\n"; "hoja": true starts each new value of the band on a sheet of its own.
+// Each text is drawn marked with what gave it: a cell and a sum with its field (a group's sum
+// as "KEY/FIELD"), a title or band text with the parameters and fields inside it.
 // Columns may carry a name ("nombre": "DataText3") by which a run rebinds their field.
 // Named texts ("textos": {"TitleText": "Kardex detallado"}) appear as {TitleText} in the titles,
 // subtitles and column headers; a run may set them.
@@ -123,6 +125,10 @@ private:
     void dibuje_cruce(ReportCanvas &c, const QList<QVariantMap> &filas) const;
     mutable int m_paginas = 0;
     QString texto_fila(const QString &plantilla, const QVariantMap &fila) const;
+    // A text with its placeholders filled, and where each parameter's or field's value sits in it
+    // (named texts are the run's fixed words and carry no item).
+    struct Marcado;
+    Marcado marque(const QString &plantilla, const QVariantMap *fila, int nivel = 0) const;
 };
 
 // A report project: named reports and their named pages.

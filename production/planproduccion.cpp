@@ -1,4 +1,5 @@
 #include "production/planproduccion.h"
+#include "catalog/dmart.h"
 
 #include "invoicing/dmfact.h"
 #include "platform/dialogservice.h"
@@ -108,9 +109,9 @@ TVistaDocumento::Definicion definicion_vista_plan()
 }
 
 // The save of a plan: the engine's write with no posting, copy, print or next document. Inside
-// its transaction a re-saved plan drops its exploded rows and any stock rows, the order
-// quantities loaded are carried to the plan, and the database consolidates its requirements, so
-// a refused save leaves every row as it was.
+// its transaction a re-saved plan drops any stock rows, the order quantities loaded are carried
+// to the plan, and the database consolidates its requirements (replacing the earlier exploded
+// and consolidated rows), so a refused save leaves every row as it was.
 class TPlanProduccion::Grabacion : public TGrabacionDocumento
 {
 public:
@@ -123,10 +124,8 @@ protected:
     void despues_escribir() override
     {
         FbConnection &c = fdm->Velmora;
-        if (m_plan.m_guardado == m_id) {
-            c.execute(t("delete from plan_produccion_cons_prod where plpd_id = ?"), {m_id});
+        if (m_plan.m_guardado == m_id)
             c.execute(t("delete from movimiento_articulo where mvar_tipodoc = 27 and mvar_idref = ?"), {m_id});
-        }
         for (int cons : std::as_const(m_plan.consolidaciones))
             c.execute(t("update consolidado_faltantes set cofa_cantcr = cofa_cant, cofa_iddes = ? where cofa_id = ? and "
                         "cofa_tipoori = 34 and cofa_tipodes = 27"),
@@ -262,6 +261,9 @@ TPlanProduccion::Pedido TPlanProduccion::cargue_pedido(const QString &texto)
         dialogs().info(t("Pedido totalmente producido."));
         return Pedido::Producido;
     }
+    // The lines' steps only read: they share the connection's kept read transaction instead of
+    // starting (and syncing) transactions of their own for each statement.
+    LecturaLinea lectura;
     for (const QVariantMap &f : pendientes)
         if (!anada(f, id)) return Pedido::Detenido;
     return Pedido::Cargado;
@@ -294,6 +296,7 @@ bool TPlanProduccion::cargue_consolidacion(int id)
               : filas(t("select arti_cod, cofa_codbar, cofa_cant, cofa_unidad, cofa_descite, code_obsit, cofa_idori "
                         "from consolidado_faltantes where cofa_id = ? order by cofa_item"),
                       {id});
+    LecturaLinea lectura; // the lines' steps only read, as in the order's load
     for (const QVariantMap &f : pendientes)
         if (!anada(f, sumar ? QVariant(0) : f.value(t("COFA_IDORI")))) return false;
     return true;
@@ -324,6 +327,7 @@ void TPlanProduccion::sugiera()
     doc.contador_lineas = 0;
     const QList<QVariantMap> sugeridas =
         filas(t("select * from produccion_sugerida(?)"), {fecha_texto(valor(t("PLPR_FECINI")))});
+    LecturaLinea lectura; // the lines' steps only read, as in the order's load
     for (const QVariantMap &s : sugeridas) {
         const QVariantMap f{{t("ARTI_COD"), s.value(t("ARTICULO"))},
                             {t("COFA_CANT"), s.value(t("CANT"))},

@@ -57,14 +57,14 @@ QByteArray TImprFactpro::plantilla_predeterminada()
   "columnas": [
     {"titulo": "Item", "campo": "ITEM", "ancho": 0.4, "alineacion": "derecha"},
     {"titulo": "Código", "campo": "CODBAR", "ancho": 1.0},
-    {"titulo": "Descripción", "campo": "ARTIDES", "ancho": 2.2, "memo": true},
+    {"titulo": "Descripción", "campo": "ARTIDES", "ancho": 2.1, "memo": true},
     {"titulo": "Cantidad", "campo": "CANT", "ancho": 0.7, "alineacion": "derecha", "decimales": 2, "suma": true},
     {"titulo": "Unidad", "campo": "UNIDAD", "ancho": 0.5},
     {"titulo": "Pr.Unit.ME", "campo": "PRUNITMON", "ancho": 0.8, "alineacion": "derecha", "decimales": 4},
     {"titulo": "Impuestos", "campo": "IVAITMONTO", "ancho": 0.9, "alineacion": "derecha", "decimales": 2, "suma": true},
     {"titulo": "Total", "campo": "TOTAL", "ancho": 1.1, "alineacion": "derecha", "decimales": 2, "suma": true}
   ],
-  "pie": "FOB: {FOB}   Gastos: {TOTGASTOS}   Total factura: {TOTALFAC}"
+  "pie": "FOB: {FOB}   Gastos: {TOTGASTOS}   Subtotal: {SUBTOTAL}   IVA: {IVAMONTO}   Total factura: {TOTALFAC}"
 })");
 }
 
@@ -86,4 +86,39 @@ PlantillaReporte &TImprFactpro::prepare()
                                               : ReporteBandas::valor(v, -1));
         }
     return m_plantilla;
+}
+
+SistemaReporte::Resultado TImprFactpro::imprima(const std::function<void(SistemaReporte &)> &preparar)
+{
+    PlantillaReporte &p = prepare();
+    SistemaReporte s;
+    s.destino_predeterminado = SistemaReporte::Vista;
+    s.destino = SistemaReporte::Vista;
+    s.titulo_trabajo = QStringLiteral("Impresión de factura");
+    if (preparar) preparar(s);
+    const auto r = s.ejecute([&](ReportCanvas &c) { p.dibuje(c); });
+    m_error = r == SistemaReporte::Fallo ? s.error() : QString();
+    return r;
+}
+
+CifrasImpresion TImprFactpro::cifras()
+{
+    CifrasImpresion c;
+    c.sumas = {{QStringLiteral("TOTAL"), QStringLiteral("TOTAL")},
+               {QStringLiteral("IVAITMONTO"), QStringLiteral("IVAITMONTO")},
+               {QStringLiteral("TOTAL"), QStringLiteral("TOTALFAC")},
+               {QStringLiteral("IVAITMONTO"), QStringLiteral("IVAMONTO")},
+               {QStringLiteral("CONSUMO"), QStringLiteral("TOTCONSUMO")}};
+    c.subtotal = QStringLiteral("SUBTOTAL");
+    c.mas = {QStringLiteral("IVAMONTO"), QStringLiteral("TOTCONSUMO")};
+    c.total = QStringLiteral("TOTALFAC");
+    const auto columna = [](const char *col) {
+        return QStringLiteral("SELECT COALESCE(%1, 0) FROM FACTURA_PROFORMA WHERE FAPO_ID = ?").arg(QLatin1String(col));
+    };
+    c.columnas = {{QStringLiteral("TOTALFAC"), columna("FAPO_TOTAL")},
+                  {QStringLiteral("IVAMONTO"), columna("FAPO_IVAMONTO")},
+                  {QStringLiteral("IVAITMONTO"), columna("FAPO_IVAMONTO")},
+                  {QStringLiteral("TOTGASTOS"), columna("FAPO_TOTGTOS")},
+                  {QStringLiteral("FOB"), columna("FAPO_FOB")}};
+    return c;
 }

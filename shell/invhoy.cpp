@@ -15,8 +15,9 @@ Tinvhoy::Tinvhoy(QObject *parent) : QObject(parent)
     m_resumen = crea("CResumen", QStringLiteral("SELECT BASE, IVA, OTROSI, VRTOTAL, ARTACT, ARTANO, ARTMES, ARTHOY "
                                                 "FROM INVENTARIO_HOY(?)"));
     m_semana = crea("CSemana", QStringLiteral("SELECT FECDIA, NOMDIA, VENTAS, COMPRAS FROM INVENTARIO_SEMANA(?)"));
-    m_sinmov = crea("CSinmov", QStringLiteral("SELECT CODIGO, DESCRIPCION, UNIDAD, FECMOV, SALDO FROM ARTICULOS_SIN_MOV(?, 90) "
-                                              "ORDER BY FECMOV"));
+    // The procedure returns its rows in FECMOV order, read from an index: sorting them here would
+    // read the whole list before its first row.
+    m_sinmov = crea("CSinmov", QStringLiteral("SELECT CODIGO, DESCRIPCION, UNIDAD, FECMOV, SALDO FROM ARTICULOS_SIN_MOV(?, 90)"));
     fdm->ConfigurarProviders(this);
 }
 

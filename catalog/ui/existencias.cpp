@@ -418,10 +418,8 @@ void TFExistencias::precio_cambiado(bool niif)
         e->setFocus();
         return;
     }
-    bool ok = false;
-    const double p = QLocale().toDouble(e->text().trimmed(), &ok);
-    const double q = ok ? p : e->text().trimmed().toDouble(&ok);
-    if (!ok) {
+    double q = 0;
+    if (!ConsultasArticulo::lea_precio(e->text(), q)) {
         dialogs().warning(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
         e->setFocus();
         return;

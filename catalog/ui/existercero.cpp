@@ -147,10 +147,14 @@ void TFExistercero::Consulta()
 
 void TFExistercero::precio_cambiado(QLineEdit *e, const QString &destino)
 {
-    bool ok = false;
-    const double p = e->text().trimmed().toDouble(&ok);
-    if (e->text().trimmed().isEmpty() || !ok) {
+    if (e->text().trimmed().isEmpty()) {
         dialogs().info(QStringLiteral("Digite el precio unitario de compra."));
+        e->setFocus();
+        return;
+    }
+    double p = 0;
+    if (!ConsultasArticulo::lea_precio(e->text(), p)) {
+        dialogs().warning(QStringLiteral("'") + e->text() + QStringLiteral("' no es un valor numérico válido."));
         e->setFocus();
         return;
     }

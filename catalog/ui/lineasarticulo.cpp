@@ -336,7 +336,7 @@ Tfarticulococi::Tfarticulococi(const QString &articulo, QWidget *parent)
     connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this, &VentanaCatalogo::Salir);
     const int anchos[] = {80, 40, 36, 64, 64, 70};
     for (int i = 0; i < 6; ++i) m_grilla->setColumnWidth(i, anchos[i]);
-    tamano_lado(this, {560, 300}, 140, 135);
+    tamano_lado(this, {519, 265}, 140, 135);
 }
 
 Tfarticulococi::~Tfarticulococi()

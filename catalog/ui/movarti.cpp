@@ -70,6 +70,7 @@ Tfmovarti::Tfmovarti(QWidget *parent)
     Ventanas::estilo_grilla(m_grilla);
     archivo_exportacion(m_grilla, QStringLiteral("ConsMovArti"));
     m_cuerpo->addWidget(m_grilla);
+    filtros(m_grilla, 1, 6);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfmovarti::Consultar);
 
     agregue_boton(QStringLiteral("F2:Calcula"), QStringLiteral("Calcula"), [this] { Calcula(); });

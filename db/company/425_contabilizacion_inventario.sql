@@ -185,51 +185,48 @@ BEGIN
   SUSPEND;
 END^
 
--- Start of a local posting of a document posted through the inventory interface: the shared
--- preparation (the document's errors and pending posting cleared) and header with the
--- interface's voucher type and prefix. No row when the document is missing (PREF null); IDCNT 0
--- and one error when the interface is missing.
-CREATE PROCEDURE CONTABILIZACION_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, PREF VARCHAR(10),
-  NUMERO VARCHAR(20), FECHA DATE, NIT VARCHAR(20), CONCEPTO VARCHAR(60))
+-- Start of a local posting of a document posted through the inventory interface, after the
+-- document's own CONTABILIZACION_PREPARE gave SIGUE and ERRORES_PREPARE: the header with the
+-- interface's voucher type and prefix. No row when the document is missing (SIGUE null); IDCNT 0
+-- and the preparation's error when it refused the document.
+CREATE PROCEDURE CONTABILIZACION_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, SIGUE SMALLINT,
+  ERRORES_PREPARE INTEGER, PREF VARCHAR(10), NUMERO VARCHAR(20), FECHA DATE, NIT VARCHAR(20), CONCEPTO VARCHAR(60))
 RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT INTEGER)
 AS
 DECLARE tico VARCHAR(3);
 DECLARE prco VARCHAR(4);
-DECLARE sigue SMALLINT;
 BEGIN
-  SELECT TICO_COD, PRCO_PREF, ININ_CONFIRMAR FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
-    INTO :tico, :prco, :MOSTRAR;
-  sigue = NULL;
-  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, 0, 'N', :tico, 'N', :PREF, :NUMERO)
-    INTO :sigue, :ERRORES, :IDCNT;
-  IF (sigue IS NULL) THEN EXIT;
-  IF (sigue = 0) THEN
+  IF (SIGUE IS NULL) THEN EXIT;
+  ERRORES = ERRORES_PREPARE;
+  IDCNT = 0;
+  IF (SIGUE = 0) THEN
   BEGIN
     MOSTRAR = 'N';
     SUSPEND;
     EXIT;
   END
+  SELECT TICO_COD, PRCO_PREF, ININ_CONFIRMAR FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ
+    INTO :tico, :prco, :MOSTRAR;
   SELECT IDCNT FROM CONTABILIZACION_CABECERA(:TIPODOC, :ID, :PREF, :NUMERO, :FECHA, :NIT, :CONCEPTO, :tico, :prco)
     INTO :IDCNT;
   MOSTRAR = COALESCE(MOSTRAR, 'N');
   SUSPEND;
 END^
 
--- Start of the NIIF step on the pending posting IDCNT of the document: the shared preparation
--- (its NIIF lines dropped; the interface was checked by the local step) and the mark of a
--- posting by equivalence. No row when IDCNT is not the document's pending posting; ERRORES 1
--- when the interface has no NIIF definition.
-CREATE PROCEDURE CONTABILIZACION_NIIF_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER)
+-- Start of the NIIF step on the pending posting IDCNT of the document, after its own
+-- CONTABILIZACION_PREPARE (its NIIF lines dropped; the interface was checked by the local step)
+-- gave SIGUE and ERRORES_PREPARE: the mark of a posting by equivalence. No row when IDCNT is not
+-- the document's pending posting (SIGUE null); ERRORES 1 when the interface has no NIIF definition.
+CREATE PROCEDURE CONTABILIZACION_NIIF_INICIO (TIPODOC INTEGER, ID INTEGER, INTERFAZ INTEGER, IDCNT INTEGER,
+  SIGUE SMALLINT, ERRORES_PREPARE INTEGER)
 RETURNS (ERRORES INTEGER, MOSTRAR CHAR(1), IDCNT_OUT INTEGER)
 AS
 DECLARE mapeo CHAR(1);
 DECLARE m_base CHAR(1);
-DECLARE sigue SMALLINT;
 BEGIN
-  sigue = NULL;
-  SELECT SIGUE, ERRORES, IDCNT FROM CONTABILIZACION_PREPARE(:TIPODOC, :ID, :INTERFAZ, :IDCNT, 'S', '', 'N', '', NULL)
-    INTO :sigue, :ERRORES, :IDCNT_OUT;
-  IF (sigue IS NULL) THEN EXIT;
+  IF (SIGUE IS NULL) THEN EXIT;
+  ERRORES = ERRORES_PREPARE;
+  IDCNT_OUT = IDCNT;
   MOSTRAR = (SELECT COALESCE(ININ_CONFIRMAR, 'N') FROM INTERFAZ_INVENTARIO WHERE ININ_ID = :INTERFAZ);
   MOSTRAR = COALESCE(MOSTRAR, 'N');
   SELECT MAPEO, M_BASE FROM CONTABILIZACION_MODOS(:INTERFAZ, 'S') INTO :mapeo, :m_base;

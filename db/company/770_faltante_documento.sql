@@ -10,6 +10,10 @@
 -- remission text) and from the carried quantities of CONSOLIDADO_FALTANTES (COFA_CANTCR, in the
 -- ledger row's unit) for the documents that link is silent about. Annulled documents take nothing.
 
+-- What each line of an origin took through consolidations is looked up by its article: an order
+-- loaded many times has many consolidations, and the line would otherwise walk all their rows.
+CREATE INDEX IX_CONSOLIDADO_ORI_ARTI ON CONSOLIDADO_FALTANTES (COFA_TIPOORI, COFA_IDORI, ARTI_COD);
+
 SET TERM ^ ;
 
 -- The lines of an origin document, not annulled, with their base-unit factor and warehouse.
@@ -194,6 +198,7 @@ DECLARE FACTOR NUMERIC(15,4);
 DECLARE TOMADO NUMERIC(18,4);
 DECLARE PREVIO NUMERIC(18,4);
 DECLARE ORDEN INTEGER;
+DECLARE REPETIDOS SMALLINT;
 BEGIN
   -- A stock document shows what its inventory order still has pending towards its kind.
   IF (ORIGEN IN (11, 12, 13) AND DESTINO = 18) THEN
@@ -207,14 +212,19 @@ BEGIN
     ORIGEN = 18;
     ID = ORDEN;
   END
+  -- Whether an article comes on more than one line: only then do lines look back at the earlier
+  -- ones (a walk over the document's lines for each line).
+  SELECT IIF(COUNT(ARTI) > COUNT(DISTINCT ARTI), 1, 0) FROM FALTANTE_LINEAS(:ORIGEN, :ID) INTO :REPETIDOS;
   FOR SELECT ITEM, ARTI, DES, CANT, UNIDAD, FACTOR, PRUNIT, DTO, BOD FROM FALTANTE_LINEAS(:ORIGEN, :ID) ORDER BY ITEM
         INTO :ITEM, :ARTI, :DES, :CANTORI, :UNIDAD, :FACTOR, :PRUNIT, :DTO, :BOD
   DO
   BEGIN
     SELECT TOMADO FROM FALTANTE_TOMADO(:ORIGEN, :DESTINO, :ID, :ARTI, :UNIDAD, :FACTOR) INTO :TOMADO;
     -- Earlier lines of the same article are served first.
-    SELECT COALESCE(SUM(CANT * FACTOR), 0) FROM FALTANTE_LINEAS(:ORIGEN, :ID) WHERE ARTI = :ARTI AND ITEM < :ITEM
-      INTO :PREVIO;
+    PREVIO = 0;
+    IF (REPETIDOS = 1) THEN
+      SELECT COALESCE(SUM(CANT * FACTOR), 0) FROM FALTANTE_LINEAS(:ORIGEN, :ID) WHERE ARTI = :ARTI AND ITEM < :ITEM
+        INTO :PREVIO;
     TOMADO = MAXVALUE(0, TOMADO - PREVIO);
     CANT = MAXVALUE(0, CANTORI - TOMADO / FACTOR);
     IF (CANT > 0) THEN

@@ -42,6 +42,7 @@ Tfciudades::Tfciudades(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfciudades"));
     setWindowTitle(QStringLiteral("Ciudades"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Ciudades"));
     m_vista->columnas_casilla({"CIUD_ACTIVA"}, true);
     connect(boton(fila(), QStringLiteral("F2: Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
             &VentanaCatalogo::Grabar);
@@ -50,9 +51,9 @@ Tfciudades::Tfciudades(QWidget *parent)
     fila()->addStretch();
     connect(boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             &VentanaCatalogo::Salir);
-    const int anchos[] = {56, 130, 120, 70, 44};
+    const int anchos[] = {50, 110, 90, 50, 40};
     for (int i = 0; i < 5; ++i) m_grilla->setColumnWidth(i, anchos[i]);
-    resize(480, 330);
+    setFixedSize(372, 265);
 }
 
 void Tfciudades::Selecciona()
@@ -69,6 +70,7 @@ Tfpaises::Tfpaises(QWidget *parent)
 {
     setObjectName(QStringLiteral("Tfpaises"));
     setWindowTitle(QStringLiteral("Paises"));
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Paises"));
     connect(boton(fila(), QStringLiteral("F2:Grabar"), QStringLiteral("Grabar")), &QPushButton::clicked, this,
             &VentanaCatalogo::Grabar);
     fila()->addStretch();
@@ -76,7 +78,7 @@ Tfpaises::Tfpaises(QWidget *parent)
             &VentanaCatalogo::Salir);
     m_grilla->setColumnWidth(0, 50);
     m_grilla->setColumnWidth(1, 220);
-    resize(430, 265);
+    setFixedSize(430, 265);
 }
 
 VentanaClasificacion::VentanaClasificacion(CatalogoGrilla *core, const Forma &forma, const QStringList &campos,

@@ -36,6 +36,9 @@ using namespace Ventanas;
 
 namespace {
 const QString kCliente = QStringLiteral("C.");
+// Columns of the branch grid: the collection group's name, and the D.1818 flag.
+constexpr int kColumnaGrupoCobro = 17;
+constexpr int kColumnaDec1818 = 21;
 
 
 // The account fields of "Contabilización": the local ones and their NIIF twins.
@@ -264,12 +267,12 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     m_gSucursales->setObjectName(QStringLiteral("sucursales"));
     QStringList campos = {"CLCU_COD", "CLSU_NOMBRE", "CLSU_DIR", "CLSU_CIUDAD", "CIUD_COD", "CLSU_TEL", "CLSU_EMAIL",
                           "CLSU_CONTACTO", "VEND_COD", "COBR_COD", "LIPR_COD", "ZONA_COD", "CLSU_SUBZONA", "CLSU_SECTOR",
-                          "CLSU_LATI", "CLSU_LONG", "GRCA_COD", "CLSU_MATRICULA", "CLSU_RECARGO", "CLSU_EXENTO",
+                          "CLSU_LATI", "CLSU_LONG", "GRCA_COD", "GRCA_COD", "CLSU_MATRICULA", "CLSU_RECARGO", "CLSU_EXENTO",
                           "CLSU_DEC1818", "CLSU_DIAMESMAX", "CLSU_FLETE", "CLSU_VALORMES", "CLSU_ZONAP", "CLSU_BUSAR",
                           "CLSU_ACTIVO", "CLSU_OBS"};
     QStringList titulos = {"Código", "Nombre", "Dirección", "Ciudad", "Ciudad", "Teléfono", "Correo electrónico", "Contacto",
                            "Vendedor", "Cobrador", "Lista", "Zona", "SubZon", "Sector", "Lat.", "Long.", "Grupo",
-                           "Matricula", "Recargo", "Exento", "D.1818", "Dia máx fac", "Flete", "Vr. Mes", "ZonaPostal",
+                           "Gr. Cobro", "Matricula", "Recargo", "Exento", "D.1818", "Dia máx fac", "Flete", "Vr. Mes", "ZonaPostal",
                            "BusinessArea", "Act.", "Observaciones"};
     if (!nuevo) {
         campos << "CLSU_RUTA" << "CLSU_DIASV" << "CLSU_SECV" << "CLSU_DIASE" << "CLSU_SECE";
@@ -278,14 +281,20 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
             campos << "CLSU_SERVCMP" << "CLSU_BODCMP" << "CLSU_PREFCMP";
             titulos << "Replica Compras|Servidor" << "Replica Compras|Bod" << "Replica Compras|Pref";
         }
-        titulos[20] = QStringLiteral("Art.424-13");
+        titulos[kColumnaDec1818] = QStringLiteral("Art.424-13");
     }
     m_gSucursales->setDataSet(&m_core->sucursales(), campos, titulos);
     m_gSucursales->dataSetModel()->setEditable(true);
     m_gSucursales->setSortingEnabled(false);
     m_gSucursales->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_gSucursales->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
-    if (!nuevo) m_gSucursales->setColumnHidden(20, true);
+    if (!nuevo) m_gSucursales->setColumnHidden(kColumnaDec1818, true);
+    // Beside the collection group's code, its name.
+    m_gSucursales->dataSetModel()->setNombreColumna(kColumnaGrupoCobro, [this](const QVariant &codigo) {
+        for (const auto &g : m_gruposCobro)
+            if (!codigo.isNull() && g.first == codigo.toString()) return g.second;
+        return QString();
+    });
     estilo_grilla(m_gSucursales);
     conserve_celda(m_gSucursales);
     vs->addWidget(m_gSucursales, 1);
@@ -457,7 +466,8 @@ void FormaCliente::llene_listas()
     llene(combo("VEND_COD"), m_core->vendedores());
     llene(combo("COBR_COD"), m_core->cobradores());
     llene(combo("LIPR_COD"), m_core->listas_precio());
-    llene(combo("GRCA_COD"), m_core->grupos_cartera());
+    m_gruposCobro = m_core->grupos_cartera();
+    llene(combo("GRCA_COD"), m_gruposCobro);
     llene(combo("CLIE_CANAL"), m_core->canales());
     llene(combo("SEGM_COD"), m_core->segmentos());
     const QString zona = m_core->texto_cliente(QStringLiteral("ZONA_COD"));
@@ -505,7 +515,10 @@ void FormaCliente::refresque()
     // The grids' editors and widths follow their fields, known once the record is open.
     editores_por_campo(m_gSucursales, *m_gSucursales->dataSetModel(), m_core->sucursales());
     editores_por_campo(m_gContactos, *m_gContactos->dataSetModel(), m_core->contactos());
-    anchos_por_campo(m_gSucursales, m_core->sucursales());
+    if (!m_gSucursales->property("anchos").toBool() && m_core->sucursales().active()) {
+        anchos_por_campo(m_gSucursales, m_core->sucursales());
+        m_gSucursales->setColumnWidth(kColumnaGrupoCobro, m_gSucursales->fontMetrics().averageCharWidth() * 20 + 12);
+    }
     anchos_por_campo(m_gContactos, m_core->contactos());
     m_refrescando = true;
     muestre_editores();

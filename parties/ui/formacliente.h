@@ -61,6 +61,7 @@ protected:
     RegistroCliente *m_core;
     QLabel *m_registro = nullptr;
     DbGrid *m_gSucursales = nullptr;
+    QList<QPair<QString, QString>> m_gruposCobro; // the branch grid names each one
     DbGrid *m_gContactos = nullptr;
     QPlainTextEdit *m_memo = nullptr;
 

@@ -3,10 +3,13 @@
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include "platform/campodigitado.h"
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +47,11 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     ajuste_columnas(m_vista->grilla());
     m_vista->grilla()->refresque();
     filtros(m_vista->grilla(), 2, 0);
+    // The table's menu copies, selects and saves; it prints nothing.
+    archivo_exportacion(m_vista->grilla(), QStringLiteral("histocartera"));
+    if (QAction *imp = m_vista->grilla()->popup()->findChild<QAction *>(QStringLiteral("preliminar"))) imp->setVisible(false);
+    m_navegador = new Navegador(m_vista->grilla(), {}, this);
+    m_cuerpo->addWidget(m_navegador);
     agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc: Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     auto reabra = [this] {
@@ -64,7 +72,18 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
 void Tfhistcartera::Historico()
 {
     m_vista->alterne();
+    m_navegador->setVisible(!m_vista->graficoVisible());
     boton(QStringLiteral("Historico"))->setText(m_vista->graficoVisible() ? QStringLiteral("F5:Tabla") : QStringLiteral("F5:Gráfico"));
+}
+
+void Tfhistcartera::activada()
+{
+    // Back in the window, the table has the keyboard on the balance column.
+    DbGrid *g = m_vista->grilla();
+    if (m_vista->graficoVisible()) return;
+    const QModelIndex actual = g->currentIndex();
+    g->setCurrentIndex(g->model()->index(std::max(actual.row(), 0), 1));
+    g->setFocus();
 }
 
 void Tfhistcartera::Imprimir()

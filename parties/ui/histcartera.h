@@ -20,8 +20,12 @@ public:
     void Historico();
     void Imprimir();
 
+protected:
+    void activada() override;
+
 private:
     HistoricoCartera *m_core;
+    class Navegador *m_navegador;
     TablaGrafico *m_vista;
     CampoFecha *m_desde, *m_hasta;
     QComboBox *m_sucursal;

@@ -8,6 +8,7 @@
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 
 #include <QCheckBox>
@@ -59,18 +60,31 @@ Tfterceros::Tfterceros(QWidget *parent) : QDialog(parent)
     m_cualquiera = new QCheckBox(QStringLiteral("Buscar e&n cualquier posición"), this);
     m_cualquiera->setChecked(true);
     arriba->addWidget(m_cualquiera);
+
+    m_filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
+    m_filtros->setObjectName(QStringLiteral("habilitar_filtros"));
+    arriba->addWidget(m_filtros);
     lay->addLayout(arriba);
 
-    m_modelo = new DataSetModel(&m_core->ds(), this);
+    m_core->busque(QString());
+    m_grilla = new DbGrid(this);
+    m_grilla->setObjectName(QStringLiteral("grilla"));
+    m_grilla->setDataSet(&m_core->ds(),
+                         {"TERC_NIT", "TERC_NOM", "TERC_CONTACTO", "TERC_CIU", "TERC_TEL", "TERC_CLIE", "TERC_PROV",
+                          "TERC_EMPL", "TERC_ESTADO"},
+                         {"NIT", "Nombre", "Contacto", "Ciudad", "Teléfonos", "Cli", "Prv", "Emp", "Activo"});
+    m_modelo = m_grilla->dataSetModel();
     m_vista = new ModeloGrilla(m_modelo, this);
     m_vista->columnas_casilla({"TERC_CLIE", "TERC_PROV", "TERC_EMPL", "TERC_ESTADO"}, false);
     m_vista->fila_roja(QStringLiteral("TERC_ESTADO"), QStringLiteral("N"));
-    m_grilla = new QTableView(this);
-    m_grilla->setObjectName(QStringLiteral("grilla"));
-    m_grilla->setModel(m_vista);
+    m_grilla->setVista(m_vista);
     m_grilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grilla->setTiempoBusqueda(m_core->duracion_busqueda_ms());
+    m_grilla->setProperty("nombre_archivo", QStringLiteral("Terceros"));
+    m_grilla->setTituloImpresion(windowTitle());
     estilo_grilla(m_grilla);
     m_grilla->horizontalHeader()->setStretchLastSection(false);
+    connect(m_filtros, &QCheckBox::toggled, m_grilla, &DbGrid::setFiltrosVisibles);
     lay->addWidget(m_grilla, 1);
 
     QHBoxLayout *fila = nullptr;
@@ -102,10 +116,6 @@ Tfterceros::Tfterceros(QWidget *parent) : QDialog(parent)
     m_texto->installEventFilter(this);
     m_grilla->installEventFilter(this);
 
-    m_core->busque(QString());
-    m_modelo->setColumns({"TERC_NIT", "TERC_NOM", "TERC_CONTACTO", "TERC_CIU", "TERC_TEL", "TERC_CLIE", "TERC_PROV",
-                          "TERC_EMPL", "TERC_ESTADO"},
-                         {"NIT", "Nombre", "Contacto", "Ciudad", "Teléfonos", "Cli", "Prv", "Emp", "Activo"});
     m_grilla->setColumnHidden(8, !m_core->mantenimiento());
     const int anchos[] = {100, 300, 170, 110, 120, 34, 34, 34, 44};
     for (int i = 0; i < 9; ++i) m_grilla->setColumnWidth(i, anchos[i]);
@@ -123,22 +133,22 @@ void Tfterceros::Buscar()
                                                    : BusquedaTerceros::Nombre;
     m_core->cualquier_posicion = m_cualquiera->isChecked();
     m_core->busque(m_texto->text());
-    m_modelo->reset();
-    if (m_modelo->rowCount() > 0) m_grilla->setCurrentIndex(m_vista->index(0, 1));
+    m_grilla->refresque();
+    if (m_grilla->model()->rowCount() > 0) m_grilla->setCurrentIndex(m_grilla->model()->index(0, 1));
 }
 
 void Tfterceros::Actualizar()
 {
     m_core->actualice();
-    m_modelo->reset();
+    m_grilla->refresque();
     const int r = m_core->ds().recNo();
-    if (r >= 0) m_grilla->setCurrentIndex(m_vista->index(r, 1));
+    if (r >= 0) m_grilla->setCurrentIndex(m_grilla->indiceDatos(r, 1));
 }
 
 static void sincronice(Tfterceros *w)
 {
-    const QModelIndex i = w->grilla()->currentIndex();
-    if (i.isValid()) w->core().ds().setRecNo(i.row());
+    const int fila = w->grilla()->filaActual();
+    if (fila >= 0) w->core().ds().setRecNo(fila);
 }
 
 void Tfterceros::Selecciona()
@@ -166,7 +176,7 @@ void Tfterceros::Eliminar()
         cierre(this);
         return;
     }
-    m_modelo->reset();
+    m_grilla->refresque();
 }
 
 void Tfterceros::vigile(QWidget *hija)
@@ -219,6 +229,16 @@ void Tfterceros::showEvent(QShowEvent *e)
     ubique_cursor();
 }
 
+bool Tfterceros::event(QEvent *e)
+{
+    // Back in the window: its rows read again, the cursor where the configuration puts it.
+    if (e->type() == QEvent::WindowActivate && isVisible()) {
+        Actualizar();
+        ubique_cursor();
+    }
+    return QDialog::event(e);
+}
+
 bool Tfterceros::eventFilter(QObject *o, QEvent *e)
 {
     if (e->type() == QEvent::KeyPress) {
@@ -229,7 +249,7 @@ bool Tfterceros::eventFilter(QObject *o, QEvent *e)
                 // Enter picks the first of them.
                 Buscar();
                 if (m_modelo->rowCount() > 0) m_grilla->setFocus(Qt::OtherFocusReason);
-            } else {
+            } else if (!m_grilla->filtrosVisibles()) {
                 Selecciona();
             }
             return true;
@@ -251,7 +271,9 @@ void Tfterceros::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F5: Nuevo(); return;
     case Qt::Key_Escape: reject(); return;
     case Qt::Key_Return:
-    case Qt::Key_Enter: Selecciona(); return;
+    case Qt::Key_Enter:
+        if (!m_grilla->filtrosVisibles()) Selecciona();
+        return;
     default: QDialog::keyPressEvent(e);
     }
 }

@@ -5,6 +5,7 @@
 
 class BusquedaTerceros;
 class DataSetModel;
+class DbGrid;
 class ModeloGrilla;
 class QCheckBox;
 class QLineEdit;
@@ -21,7 +22,7 @@ public:
     ~Tfterceros() override;
 
     BusquedaTerceros &core() { return *m_core; }
-    QTableView *grilla() const { return m_grilla; }
+    DbGrid *grilla() const { return m_grilla; }
     QLineEdit *busqueda() const { return m_texto; }
 
     void Buscar();
@@ -35,6 +36,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
@@ -45,10 +47,10 @@ private:
     BusquedaTerceros *m_core;
     DataSetModel *m_modelo;
     ModeloGrilla *m_vista;
-    QTableView *m_grilla;
+    DbGrid *m_grilla;
     QLineEdit *m_texto;
     QRadioButton *m_porNit, *m_porNombre, *m_porContacto;
-    QCheckBox *m_cualquiera;
+    QCheckBox *m_cualquiera, *m_filtros;
     QPushButton *m_selecciona;
     QTimer *m_timer;
 };

@@ -68,9 +68,7 @@ void Tfconsanticipocxp::cree()
     m_auditoria = new QLabel;
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
 
     auto *lay = new QVBoxLayout(this);
     lay->addLayout(g);

@@ -14,7 +14,6 @@ public:
     explicit Tfconsanticipocxp(QWidget *parent = nullptr);
 
     TConsAnticipoCxp &consulta() { return m_core; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QLabel *anulado() const { return m_anulado; }
     QLabel *auditoria() const { return m_auditoria; }
 

@@ -73,9 +73,7 @@ void Tfconsaplicacxp::cree()
     m_auditoria = new QLabel(c.auditoria());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
@@ -96,12 +94,6 @@ void Tfconsaplicacxp::cree()
 void Tfconsaplicacxp::imprimir()
 {
     if (m_core.encontrado()) imprima(TConsAplicaCxp::kTipo, m_core.consulta.id());
-}
-
-void Tfconsaplicacxp::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsaplicacxp::abra_notas()

@@ -17,14 +17,13 @@ public:
     explicit Tfconsaplicacxp(QWidget *parent = nullptr);
 
     TConsAplicaCxp &consulta() { return m_core; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QLabel *anulado() const { return m_anulado; }
     QLabel *auditoria() const { return m_auditoria; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void abra_notas();
 
 private:

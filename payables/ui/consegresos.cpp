@@ -78,16 +78,6 @@ Tfconsegresos::~Tfconsegresos()
     m_core.descarte_contables();
 }
 
-QLineEdit *Tfconsegresos::nueva_caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString Tfconsegresos::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
-}
-
 DbGrid *Tfconsegresos::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)
 {
     return grilla_lectura(ds, columnas, sumas, nombre, nombre + m_core.consulta.prefijo() + m_core.consulta.numero_documento());
@@ -148,7 +138,7 @@ void Tfconsegresos::cree()
                                       {QStringLiteral("Vr.Origen:"), QString::number(m_core.vr_origen(), 'f', 4), tasa},
                                       {QStringLiteral("Dif. cambio:"), dinero(c.suma(QStringLiteral("EGDE_DIFCAMBIO"))), tasa}},
                                      5);
-    auto *obs = nueva_caja(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
+    auto *obs = m_cajas.nueva(QStringLiteral("Observaciones:"), c.texto(QStringLiteral("EGRE_OBS")));
 
     // Accounting lines: typed over in memory, checked when a column is left.
     QStringList camposCont, titulosCont;
@@ -267,9 +257,7 @@ void Tfconsegresos::cree()
     m_auditoria = new QLabel(c.auditoria());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
@@ -349,12 +337,6 @@ void Tfconsegresos::imprimir()
 {
     if (cierre_panel()) return;
     imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
-}
-
-void Tfconsegresos::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsegresos::abra_notas()

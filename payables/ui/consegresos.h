@@ -29,8 +29,6 @@ public:
 
     TConsEgresos &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    // The shown text of a box by its caption ("De caja:", "Vr.Origen:" ...).
-    QString valor(const QString &rotulo) const;
     QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
     DbGrid *grilla_contable() const { return m_gridCont; }
     QGroupBox *panel_documentos() const { return m_panelDocs; }
@@ -43,7 +41,7 @@ public:
     QLabel *anulado() const { return m_anulado; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void abra_notas();
     void muestre_documentos();
     void muestre_caja();
@@ -57,7 +55,6 @@ protected:
 
 private:
     void cree();
-    QLineEdit *nueva_caja(const QString &rotulo, const QString &texto);
     QGroupBox *panel(const QString &titulo, QWidget *contenido, const QString &nombre);
     DbGrid *grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre);
     void abra_elector(int columna);

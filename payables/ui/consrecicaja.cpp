@@ -167,9 +167,7 @@ void Tfconsrecicaja::cree()
     m_auditoria = new QLabel(c.auditoria());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
@@ -217,12 +215,6 @@ void Tfconsrecicaja::imprimir()
 {
     if (cierre_panel()) return;
     imprima(m_core.consulta.tipo_documento().tipo, m_core.consulta.id());
-}
-
-void Tfconsrecicaja::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsrecicaja::abra_notas()

@@ -20,7 +20,6 @@ public:
 
     TConsRecicaja &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
     QGroupBox *panel_documentos() const { return m_panelDocs; }
     QGroupBox *panel_cruces() const { return m_panelCruces; }
@@ -30,7 +29,7 @@ public:
     QLabel *anulado() const { return m_anulado; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void abra_notas();
     void muestre_documentos();
     void muestre_cruces();

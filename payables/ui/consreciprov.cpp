@@ -130,9 +130,7 @@ void Tfconsreciprov::cree()
     m_auditoria = new QLabel(hay ? QStringLiteral("Registro: ") + c.auditoria().section(QStringLiteral(" Registro: "), 1) : QString());
     m_auditoria->setObjectName(QStringLiteral("auditoria"));
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     boton_de(QStringLiteral("imprimir"))->setEnabled(hay);
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(m_core.contabilidad_activa());
@@ -191,10 +189,4 @@ void Tfconsreciprov::imprimir()
     if (cierre_panel()) return;
     // The consult closes after its print.
     if (m_core.encontrado() && imprima(TConsReciprov::kTipo, m_core.consulta.id())) cierre(this);
-}
-
-void Tfconsreciprov::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }

@@ -19,7 +19,6 @@ public:
     explicit Tfconsreciprov(QWidget *parent = nullptr);
 
     TConsReciprov &consulta() { return m_core; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QGroupBox *panel_pago() const { return m_panel; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QPushButton *boton_detalle() const { return m_bDetalle; }
@@ -27,7 +26,7 @@ public:
     QLabel *auditoria() const { return m_auditoria; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void muestre_pago();
     void salga();
 

@@ -64,11 +64,10 @@ TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_c
     using T = TeclasConsulta;
     m_teclas = {T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("grabar"), [this] { grabar(); }, Qt::Key_F2),
                 {Qt::Key_F6, [this] { busque_nit(); }},
-                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
-                T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { cierre_contable(); }),
-                T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape),
-                {Qt::Key_Return, [this] { focusNextChild(); }},
-                {Qt::Key_Enter, [this] { focusNextChild(); }}};
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }, Qt::Key_F11),
+                T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { contabilice([this] { return m_core.contabilice_cierre(); }, m_bCierre); }),
+                T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
     dimensione_hija(this, 140, 145);
     m_abierta = m_core.abra() == TConsultaTipo::Apertura::Abierta;
     if (!m_abierta) {
@@ -123,16 +122,12 @@ void TFconsfactpro::cree()
     m_grid->setProperty("nombre_archivo", QStringLiteral("ordcompra") + c.prefijo() + c.numero_documento());
 
     // Totals on the right; the current article, the observations and the expenses on the left.
-    auto *tot = new QGridLayout;
-    int tf = 0;
-    for (const char *r : {"Suma Mercancía:", "Descuento:", "Valor Adicional:", "Fletes:", "Seguros:", "Otros gastos:", "Impuestos:",
-                          "Valor Extra:", "T O T A L :"}) {
-        const QString rotulo = QString::fromUtf8(r);
-        tot->addWidget(new QLabel(rotulo), tf, 0);
-        QLineEdit *e = m_cajas.nueva(rotulo, QString());
-        e->setAlignment(Qt::AlignRight);
-        tot->addWidget(e, tf++, 1);
-    }
+    QGridLayout *tot = cajas_totales({{QStringLiteral("Suma Mercancía:"), {}}, {QStringLiteral("Descuento:"), {}},
+                                      {QStringLiteral("Valor Adicional:"), {}}, {QStringLiteral("Fletes:"), {}},
+                                      {QStringLiteral("Seguros:"), {}}, {QStringLiteral("Otros gastos:"), {}},
+                                      {QStringLiteral("Impuestos:"), {}}, {QStringLiteral("Valor Extra:"), {}},
+                                      {QStringLiteral("T O T A L :"), {}}},
+                                     9);
     auto *izq = new QGridLayout;
     izq->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 0);
     izq->addWidget(m_cajas.nueva(QStringLiteral("Artículo:"), QString()), 0, 1, 1, 2);
@@ -227,9 +222,7 @@ void TFconsfactpro::cree()
     m_campos.value(QStringLiteral("Nit"))->installEventFilter(this);
     m_nuevo->hide();
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     m_bCierre = boton_de(QStringLiteral("cierre"));
@@ -340,18 +333,6 @@ void TFconsfactpro::cancelar()
     }
     // Nothing on this window is kept: header and lines are read-only, expenses are stored at once.
     cierre(this);
-}
-
-void TFconsfactpro::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
-}
-
-void TFconsfactpro::cierre_contable()
-{
-    if (!m_bCierre->isEnabled()) return;
-    if (m_core.contabilice_cierre() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void TFconsfactpro::llene_lineas()

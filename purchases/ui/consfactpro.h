@@ -23,7 +23,6 @@ public:
     explicit TFconsfactpro(QWidget *parent = nullptr);
     TConsultaFactpro &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QGroupBox *panel_gastos() const { return m_gastos; }
     QGroupBox *panel_nuevo() const { return m_nuevo; }
     QTableWidget *grilla_gastos() const { return m_grillaGastos; }
@@ -32,8 +31,6 @@ public:
 
     void grabar();       // F2: the new expense when its panel is open, else print and close
     void cancelar();     // Esc
-    void contabilizar(); // F11
-    void cierre_contable();
     void abra_gastos();
     void nuevo_gasto();
     void borre_gasto();

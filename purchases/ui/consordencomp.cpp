@@ -45,15 +45,12 @@ void Tfconsordencomp::cree()
 {
     const TConsOrdenComp &c = m_core;
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{Qt::Key_F6,
                  [this] {
                      fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->setVisible(!m_panel->isVisible());
@@ -69,6 +66,7 @@ void Tfconsordencomp::cree()
                          Qt::Key_F12),
                 T::boton(QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton1"), [this] { enviar_wms(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
 
     auto d = [&](const char *campo) { return dinero_orden(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo))); };
     auto p = [&](const char *campo) { return QString::number(c.numero(QStringLiteral("ORDC_") + QLatin1String(campo)), 'f', 4); };
@@ -155,17 +153,11 @@ void Tfconsordencomp::cree()
     auto *continuar = new QPushButton(QStringLiteral("F5:Continuar"));
     connect(continuar, &QPushButton::clicked, m_panel, &QWidget::hide);
     linea.rejilla->addWidget(continuar, 0, 6);
-    const auto muestre_linea = [this, articulo, linea] {
-        const int f = m_grid->filaActual();
-        if (f < 0 || f >= m_core.lineas.recordCount()) return;
-        m_core.lineas.setRecNo(f);
+    // From the first line on, "Artículo:" names the current one.
+    siga_linea(m_grid, m_core.lineas, [this, articulo, linea] {
         articulo->setText(m_core.lineas.text(QStringLiteral("OCDE_DESC")));
         linea.muestre(m_core.lineas);
-    };
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
-    // The first line is the current one, so "Artículo:" names it from the start.
-    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
-    muestre_linea();
+    });
 
     // "Replicar como pedido": only for an order placed with the related company.
     m_replica = new QGroupBox(QStringLiteral("Replicar como pedido"));
@@ -208,9 +200,8 @@ void Tfconsordencomp::cree()
     m_replica->setVisible(c.relacionada());
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
+    QFrame *botones = fila_botones_salida(&fb);
     fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    fb->insertStretch(fb->count() - 1);
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
 
     auto *lay = new QVBoxLayout(this);

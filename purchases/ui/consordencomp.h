@@ -19,7 +19,6 @@ public:
     explicit Tfconsordencomp(QWidget *parent = nullptr);
     TConsOrdenComp &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QGroupBox *grupo_replica() const { return m_replica; }
     QGroupBox *panel() const { return m_panel; }

@@ -32,7 +32,6 @@ void Tfconsremiprov::cree()
     const TConsRemiProv &c = m_core;
     const TConsRemiProv::Ajustes &a = c.ajustes();
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{0, {}, Qt::AltModifier},
                 {0, {}, Qt::ControlModifier},
                 {Qt::Key_F6,
@@ -41,8 +40,6 @@ void Tfconsremiprov::cree()
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5,
                  [this] {
                      m_panel->show();
@@ -54,6 +51,7 @@ void Tfconsremiprov::cree()
                 T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"), [this] { contabilizar(); }),
                 T::boton(QStringLiteral("F10:Revisar Precios"), QStringLiteral("revprecios"), [this] { revisar_precios(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
+    m_teclas.agregue_todas(siguiente_caja());
 
     auto *cab = new QGridLayout;
     using F = FormaCampos::Formato;
@@ -127,22 +125,15 @@ void Tfconsremiprov::cree()
                                           {QStringLiteral("Lote:"), QStringLiteral("RPVD_LOTE")}},
                                          3);
     m_panel = linea.caja;
-    const auto muestre_linea = [this, articulo, linea] {
-        const int f = m_grid->filaActual();
-        if (f < 0 || f >= m_core.lineas.recordCount()) return;
-        m_core.lineas.setRecNo(f);
+    // From the first line on, "Artículo:" names the current one.
+    siga_linea(m_grid, m_core.lineas, [this, articulo, linea] {
         articulo->setText(m_core.lineas.text(QStringLiteral("RPVD_DESC")));
         linea.muestre(m_core.lineas);
-    };
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre_linea);
-    // The first line is the current one, so "Artículo:" names it from the start.
-    if (m_core.lineas.recordCount()) m_grid->setCurrentIndex(m_grid->model()->index(0, 0));
-    muestre_linea();
+    });
 
     QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
+    QFrame *botones = fila_botones_salida(&fb);
     fb->insertWidget(0, new QLabel(QStringLiteral("Ult.modificación: ") + c.auditoria()));
-    fb->insertStretch(fb->count() - 1);
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
     m_bReplica = boton_de(QStringLiteral("replicainv"));
     m_bReplica->setVisible(a.replicar);
@@ -179,12 +170,6 @@ void Tfconsremiprov::imprimir()
     }
     // The consult closes once its print has been shown.
     if (imprima(TConsRemiProv::kTipo, m_core.id())) cierre(this);
-}
-
-void Tfconsremiprov::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    if (m_core.contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsremiprov::notas(bool de_linea)

@@ -19,14 +19,13 @@ public:
     explicit Tfconsremiprov(QWidget *parent = nullptr);
     TConsRemiProv &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     DbGrid *grilla() const { return m_grid; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QPushButton *boton_replica() const { return m_bReplica; }
     QPushButton *boton_revision() const { return m_bRevision; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     void notas(bool de_linea);
     void revisar_precios();
     Tfrevisionprecios *panel_revision() const { return m_revision; }

@@ -53,12 +53,6 @@ QString fecha(const QVariant &v)
 {
     return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
-
-// The F11 answer of a consult: the voucher opens in the editor.
-void tras_contabilizar(Tcontabilizacion::Accion a, QWidget *desde)
-{
-    if (a == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), desde);
-}
 } // namespace
 
 // ---- purchase invoice and purchase return ------------------------------------------------------
@@ -75,32 +69,19 @@ VentanaConsultaCompra::VentanaConsultaCompra(const TConsultaCompra::Definicion &
     cree();
 }
 
-QLineEdit *VentanaConsultaCompra::caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString VentanaConsultaCompra::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
-}
-
 void VentanaConsultaCompra::cree()
 {
     const bool fac = factura();
     using T = TeclasConsulta;
-    // Enter moves to the next box, as everywhere in the program.
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{Qt::Key_F6,
                  [this] {
                      fdm->articulo_precios = m_core.lineas.text(QStringLiteral("ARTI_COD")).trimmed();
                      abra(QStringLiteral("Tfdatosadicart"), this);
                  },
                  Qt::ShiftModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5, [this] { muestre_panel(); }},
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("imprimir"), [this] { imprimir(); }, Qt::Key_F2)};
+    m_teclas.agregue_todas(siguiente_caja());
     if (fac) m_teclas.agregue(T::boton(QStringLiteral("F9: Rótulos"), QStringLiteral("rotulos"), [this] { rotulos(); }, Qt::Key_F9));
     else m_teclas.agregue({Qt::Key_F9, {}});
     m_teclas.agregue(T::boton(fac ? QStringLiteral("F11:Contabil.") : QStringLiteral("F11:Contabilidad"), QStringLiteral("contabilidad"),
@@ -230,8 +211,8 @@ void VentanaConsultaCompra::cree()
                 << Total{QStringLiteral("Ult.Costo:"), QString()};
     QGridLayout *tot = cajas_totales(totales, 6);
     m_ultCosto = m_cajas.caja(QStringLiteral("Ult.Costo:"));
-    auto *obs = caja(QStringLiteral("Observaciones :"), t("OBS"));
-    m_articulo = caja(QStringLiteral("Artículo:"), QString());
+    auto *obs = m_cajas.nueva(QStringLiteral("Observaciones :"), t("OBS"));
+    m_articulo = m_cajas.nueva(QStringLiteral("Artículo:"), QString());
 
     // The line panel (F5).
     QList<QPair<QString, QString>> panel{{QStringLiteral("Bodega:"), QStringLiteral("BODE_COD")},
@@ -246,9 +227,7 @@ void VentanaConsultaCompra::cree()
     m_anulado = panel_anulado(QStringLiteral("ANULADA: ") + c.razon(), c.anulado());
     m_auditoria = new QLabel(c.auditoria());
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
     boton_de(QStringLiteral("notas"))->setEnabled(disponible(QStringLiteral("Tfnotasdoc")));
@@ -334,12 +313,6 @@ void VentanaConsultaCompra::revisar_precios()
     Tfrevisionprecios::revise(m_revision, this, m_core.lineas);
 }
 
-void VentanaConsultaCompra::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    tras_contabilizar(m_core.contabilice(), this);
-}
-
 Tfconsfactcomp::Tfconsfactcomp(QWidget *parent) : VentanaConsultaCompra(TConsultaCompra::factura(), parent)
 {
     setObjectName(QStringLiteral("Tfconsfactcomp"));
@@ -366,10 +339,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
         return;
     }
     using T = TeclasConsulta;
-    const auto siguiente = [this] { focusNextChild(); };
     m_teclas = {{0, {}, Qt::AltModifier},
-                {Qt::Key_Return, siguiente},
-                {Qt::Key_Enter, siguiente},
                 {Qt::Key_F5, [this] { m_bases->setVisible(!m_bases->isVisible()); }},
                 {Qt::Key_Escape,
                  [this] {
@@ -380,6 +350,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
                 T::boton(QStringLiteral("F11:Contabil"), QStringLiteral("contabilidad"), [this] { contabilizar(); }, Qt::Key_F11),
                 T::boton(cr ? QStringLiteral("Replica Dto") : QStringLiteral("Replica"), QStringLiteral("replica"),
                          [this] { TReplicaCompra::replique_compras(m_core.definicion().tipo, m_core.id()); })};
+    m_teclas.agregue_todas(siguiente_caja());
     if (!cr && CargaCalidad::configurado(CargaCalidad::nota_debito()))
         m_teclas.agregue(T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] {
             FbConnection::guarded([this] {
@@ -478,7 +449,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
                                            qMakePair(QStringLiteral("% :"), p(QStringLiteral("DTOFPOR"))),
                                            qMakePair(QStringLiteral("descuente:"), d(QStringLiteral("DTOFMONTO")))}) {
             pl->addWidget(new QLabel(rotulo));
-            pl->addWidget(caja(rotulo, texto));
+            pl->addWidget(m_cajas.nueva(rotulo, texto));
         }
     }
 
@@ -527,9 +498,7 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     auto *anulado = panel_anulado((cr ? QStringLiteral("ANULADA: ") : QStringLiteral("Nota eliminación: ")) + c.razon(), c.anulado());
     if (!cr && c.anulado()) setFixedSize(528, 605);
 
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     m_bContabil = boton_de(QStringLiteral("contabilidad"));
     m_bContabil->setEnabled(!c.anulado());
 
@@ -548,28 +517,12 @@ VentanaNotaProveedor::VentanaNotaProveedor(const TConsultaCompra::Definicion &de
     lay->addWidget(botones);
 }
 
-QLineEdit *VentanaNotaProveedor::caja(const QString &rotulo, const QString &texto)
-{
-    return m_cajas.nueva(rotulo, texto);
-}
-
-QString VentanaNotaProveedor::valor(const QString &rotulo) const
-{
-    return m_cajas.valor(rotulo);
-}
-
 void VentanaNotaProveedor::imprimir()
 {
     if (!imprima(m_core.definicion().tipo, m_core.id())) return;
     // The print form may have sent the adjustment note: its stored code is shown here at once.
     if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDE:")))
         FbConnection::guarded([&] { e->setText(m_core.relea(m_core.tipo_documento().raiz + QStringLiteral("_NRONCE"))); });
-}
-
-void VentanaNotaProveedor::contabilizar()
-{
-    if (!m_bContabil->isEnabled()) return;
-    tras_contabilizar(m_core.contabilice(), this);
 }
 
 Tfnotascredito2::Tfnotascredito2(QWidget *parent) : VentanaNotaProveedor(TConsultaCompra::nota_credito(), parent)

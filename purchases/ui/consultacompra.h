@@ -27,14 +27,12 @@ public:
     bool abierta() const { return m_abierta; }
     DbGrid *grilla() const { return m_grid; }
     QGroupBox *panel_linea() const { return m_panel; }
-    // The shown text of a box by its caption ("Suma Mercancía:", "Neto a pagar:" ...).
-    QString valor(const QString &rotulo) const;
     QPushButton *boton_contabilidad() const { return m_bContabil; }
 
     void imprimir();
     // F9: the invoice's article labels.
     void rotulos();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
     // "F10:Rev. Precios": the price review of the invoice's articles.
     void revisar_precios();
     Tfrevisionprecios *panel_revision() const { return m_revision; }
@@ -43,7 +41,6 @@ public:
     void abra_notas();
 
 private:
-    QLineEdit *caja(const QString &rotulo, const QString &texto);
     void cree();
     void muestre_linea();
     bool factura() const { return m_core.definicion().tipo == 21; }
@@ -80,17 +77,15 @@ public:
     VentanaNotaProveedor(const TConsultaCompra::Definicion &def, QWidget *parent);
     TConsultaCompra &consulta() { return m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const;
     QGroupBox *bases_iva() const { return m_bases; }
     QGroupBox *articulos() const { return m_articulos; }
     DbGrid *grilla() const { return m_grid; }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core.contabilice(); }, m_bContabil); }
 
 private:
-    QLineEdit *caja(const QString &rotulo, const QString &texto);
     bool credito() const { return m_core.definicion().tipo == 52; }
 
     TConsultaCompra m_core;

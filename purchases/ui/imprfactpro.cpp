@@ -47,13 +47,8 @@ void TFimprfactpro::keyPressEvent(QKeyEvent *e)
 
 void TFimprfactpro::imprimir()
 {
-    PlantillaReporte &p = m_core.prepare();
-    SistemaReporte s;
-    s.destino_predeterminado = SistemaReporte::Vista;
-    s.destino = SistemaReporte::Vista;
-    s.titulo_trabajo = windowTitle();
-    const auto r = s.ejecute([&](ReportCanvas &c) { p.dibuje(c); });
-    if (r == SistemaReporte::Fallo && !s.error().isEmpty()) dialogs().error(s.error());
+    const auto r = m_core.imprima();
+    if (r == SistemaReporte::Fallo && !m_core.error().isEmpty()) dialogs().error(m_core.error());
     accept();
 }
 

@@ -336,9 +336,7 @@ void TfconsultaCartera::cree()
         m_teclas.agregue(T::boton(QStringLiteral("Recibo"), QStringLiteral("recibo"), [this] { abra_recibo(); }));
     if (m_cruces) m_teclas.agregue(T::boton(QStringLiteral("Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }));
     m_teclas.agregue(T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape));
-    QHBoxLayout *fb = nullptr;
-    QFrame *botones = fila_botones(&fb);
-    fb->insertStretch(fb->count() - 1);
+    QFrame *botones = fila_botones_salida();
     if ((m_bContabil = boton_de(QStringLiteral("contabilidad")))) m_bContabil->setEnabled(!c.anulado());
     lay->addWidget(botones);
 }
@@ -427,12 +425,6 @@ void TfconsultaCartera::imprimir()
     if (m_cruces && m_cruces->isVisible()) return oculte_cruces();
     if (m_sinRef) m_core->marque_sin_referencia(m_sinRef->isChecked());
     imprima(m_core->definicion().tipo, m_core->id());
-}
-
-void TfconsultaCartera::contabilizar()
-{
-    if (!m_bContabil || !m_bContabil->isEnabled()) return;
-    if (m_core->contabilice() == Tcontabilizacion::Accion::Comprobante) abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void TfconsultaCartera::abra_recibo()

@@ -34,7 +34,6 @@ public:
 
     TConsultaCartera &consulta() { return *m_core; }
     bool abierta() const { return m_abierta; }
-    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
     QLineEdit *caja(const QString &rotulo) const { return m_cajas.caja(rotulo); }
     QPushButton *boton_contabilidad() const { return m_bContabil; }
     QCheckBox *sin_referencia() const { return m_sinRef; }
@@ -48,7 +47,7 @@ public:
     QComboBox *terceros() const { return m_terceros; }
 
     void imprimir();
-    void contabilizar();
+    void contabilizar() { contabilice([this] { return m_core->contabilice(); }, m_bContabil); }
     // The returned cheque: the receipt that took the cheque, in its own viewer.
     void abra_recibo();
 

@@ -41,7 +41,7 @@ Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent
                      else Ventanas::cierre(this);
                  }},
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }, Qt::Key_F2),
-                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilidad(); }, Qt::Key_F11),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilice([this] { return m_c->contabilice(); }, bContabilidad); }, Qt::Key_F11),
                 T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { VistaVenta::notas(this, *m_c); }, Qt::Key_F12),
                 T::boton(QStringLiteral("Replica Inv"), QStringLiteral("bReplica"), [this] { replica(); }),
                 T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { VistaVenta::editar_cliente(this, *m_c); }),
@@ -163,15 +163,6 @@ void Tfconsdevolucion::imprimir()
     // The print form may have sent the credit note: its stored code is shown here at once.
     if (QLineEdit *e = m_cajas.caja(QStringLiteral("CUDE:")))
         FbConnection::guarded([&] { e->setText(m_c->relea(QStringLiteral("DEVT_NRONCE"))); });
-}
-
-void Tfconsdevolucion::contabilidad()
-{
-    // The key does what the button does: an annulled return is not posted.
-    if (!bContabilidad->isEnabled()) return;
-    Tcontabilizacion::Accion a = Tcontabilizacion::Accion::Nada;
-    FbConnection::guarded([&] { a = m_c->contabilice(); });
-    if (a == Tcontabilizacion::Accion::Comprobante) Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsdevolucion::replica()

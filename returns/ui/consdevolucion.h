@@ -38,7 +38,6 @@ public:
     QPushButton *bContabilidad = nullptr;
 
     void imprimir();
-    void contabilidad();
     void replica();
 
 protected:

@@ -46,21 +46,21 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
                 {Qt::Key_F11, [this] { VistaVenta::muestre_utilidad(m_paneles, *m_c); }, Qt::ShiftModifier},
                 {Qt::Key_F5,
                  [this] {
-                     if (VistaVenta::cierre_caja({pReferencia, pPeso, pUtilidad})) return;
+                     if (VistaVenta::cierre_caja({pReferencia, m_paneles.pPeso, m_paneles.pUtilidad})) return;
                      linea_actual();
-                     pLinea->show();
-                     eObs->setFocus();
+                     m_paneles.pLinea->show();
+                     m_paneles.eObs->setFocus();
                  }},
                 {Qt::Key_Escape,
                  [this] {
-                     if (!VistaVenta::cierre_caja({pReferencia, pPeso, pUtilidad})) Ventanas::cierre(this);
+                     if (!VistaVenta::cierre_caja({pReferencia, m_paneles.pPeso, m_paneles.pUtilidad})) Ventanas::cierre(this);
                  }},
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }, Qt::Key_F2),
-                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { cruces(); }, Qt::Key_F7),
+                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { if (m_abierta) VistaVenta::cruces(this, *m_c); }, Qt::Key_F7),
                 T::boton(QStringLiteral("F8:Cartera"), QStringLiteral("bCartera"), [this] { cartera(); }),
                 T::boton(QStringLiteral("F11:WMS"), QStringLiteral("AdvGlowButton2"), [this] { wms(); }),
-                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { notas(); }, Qt::Key_F12),
-                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { editar_cliente(); }),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { if (m_abierta) VistaVenta::notas(this, *m_c); }, Qt::Key_F12),
+                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { if (m_abierta) VistaVenta::editar_cliente(this, *m_c); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"), [this] { Ventanas::cierre(this); })};
 
     auto *v = new QVBoxLayout(this);
@@ -84,17 +84,6 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
     lTotal = totales[3];
     lNeto = totales[4];
     m_paneles = VistaVenta::construya(this, v, {QStringLiteral("ANULADO"), QStringLiteral("F5:Continuar")});
-    pAnulado = m_paneles.pAnulado;
-    lRazon = m_paneles.lRazon;
-    pLinea = m_paneles.pLinea;
-    eReferencia = m_paneles.eReferencia;
-    eObs = m_paneles.eObs;
-    pPeso = m_paneles.pPeso;
-    lPeso = m_paneles.lPeso;
-    lVolumen = m_paneles.lVolumen;
-    pUtilidad = m_paneles.pUtilidad;
-    tUtilidad = m_paneles.tUtilidad;
-    lUtilidad = m_paneles.lUtilidad;
     TConsPedido &c = *m_c;
     const TConsPedido::Ajustes &aj = c.ajustes();
     using F = FormaCampos::Formato;
@@ -171,8 +160,8 @@ void Tfconspedido::muestre()
     lNeto->setText(QStringLiteral("Neto a pagar: ") + dinero(c.neto_pagar()));
     lAuditoria->setText(c.auditoria());
     if (c.anulado()) {
-        lRazon->setText(c.razon());
-        pAnulado->show();
+        m_paneles.lRazon->setText(c.razon());
+        m_paneles.pAnulado->show();
     }
     lEstado->setText(c.estado());
     lEstado->setVisible(!c.estado().isEmpty());
@@ -198,16 +187,6 @@ void Tfconspedido::imprimir()
     if (ok) imprima(TConsPedido::kTipo, m_c->id());
 }
 
-void Tfconspedido::cruces()
-{
-    if (m_abierta) VistaVenta::cruces(this, *m_c);
-}
-
-void Tfconspedido::notas()
-{
-    if (m_abierta) VistaVenta::notas(this, *m_c);
-}
-
 void Tfconspedido::cartera()
 {
     if (!m_abierta || !fdmter) return;
@@ -220,11 +199,6 @@ void Tfconspedido::cartera()
 void Tfconspedido::wms()
 {
     if (m_abierta) FbConnection::guarded([&] { m_c->envie_wms(); });
-}
-
-void Tfconspedido::editar_cliente()
-{
-    if (m_abierta) VistaVenta::editar_cliente(this, *m_c);
 }
 
 void Tfconspedido::activacion()

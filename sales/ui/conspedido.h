@@ -33,20 +33,15 @@ public:
 
     DbGrid *grilla = nullptr;
     QLabel *lAuditoria = nullptr, *lEstado = nullptr, *lSuma = nullptr, *lNeto = nullptr, *lIva = nullptr, *lTotal = nullptr,
-           *lDescuento = nullptr, *lPeso = nullptr, *lVolumen = nullptr, *lUtilidad = nullptr, *lRef = nullptr;
-    QFrame *pAnulado = nullptr, *pLinea = nullptr, *pPeso = nullptr, *pUtilidad = nullptr, *pReferencia = nullptr;
+           *lDescuento = nullptr, *lRef = nullptr;
+    QFrame *pReferencia = nullptr;
     QLineEdit *eNit = nullptr;
-    QLabel *lRazon = nullptr;
-    QLineEdit *eReferencia = nullptr;
-    QPlainTextEdit *eObs = nullptr;
-    QTableWidget *tUtilidad = nullptr;
+    // The annulment, line, weight and profit boxes.
+    const VistaVenta::Paneles &paneles() const { return m_paneles; }
 
     void imprimir();
-    void cruces();
-    void notas();
     void cartera();
     void wms();
-    void editar_cliente();
     // The code the article search left in Tfdm.articulo_seleccionado becomes a new line.
     void activacion();
 

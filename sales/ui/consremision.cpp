@@ -46,7 +46,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent), m
                  }},
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }, Qt::Key_F2),
                 T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { VistaVenta::cruces(this, *m_c); }, Qt::Key_F7),
-                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilidad(); }),
+                T::boton(QStringLiteral("F11:Contabilidad"), QStringLiteral("bContabilidad"), [this] { contabilice([this] { return m_c->contabilice(); }, boton_de(QStringLiteral("bContabilidad"))); }),
                 T::boton(QStringLiteral("Replica Inv"), QStringLiteral("bReplica"), [this] { replica(); }),
                 T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { VistaVenta::notas(this, *m_c); }),
                 T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { VistaVenta::editar_cliente(this, *m_c); }),
@@ -172,13 +172,6 @@ void Tfconsremision::imprimir()
     FbConnection::guarded([&] { ok = fdm->valide_acceso(QStringLiteral("FACTURACION"), 33); });
     if (ok) imprima(TConsRemision::kTipo, m_c->id());
     else m_c->prepare_impresion(); // the refusal's message
-}
-
-void Tfconsremision::contabilidad()
-{
-    Tcontabilizacion::Accion a = Tcontabilizacion::Accion::Nada;
-    FbConnection::guarded([&] { a = m_c->contabilice(); });
-    if (a == Tcontabilizacion::Accion::Comprobante) Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 void Tfconsremision::replica()

@@ -38,7 +38,6 @@ public:
     QPushButton *bReplica = nullptr;
 
     void imprimir();
-    void contabilidad();
     void replica();
     void existencias(bool con_bodega);
     void busque_articulo();

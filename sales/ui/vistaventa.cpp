@@ -39,6 +39,7 @@ Paneles construya(QWidget *padre, QVBoxLayout *v, const Forma &forma)
 {
     Paneles p;
     p.pAnulado = new QFrame(padre);
+    p.pAnulado->setObjectName(QStringLiteral("anulado"));
     p.pAnulado->setStyleSheet(QStringLiteral("background: #ffe0e0"));
     auto *pa = new QHBoxLayout(p.pAnulado);
     p.lRazon = new QLabel;

@@ -77,20 +77,20 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
                 {Qt::Key_F9, [this] { buscar_articulo(); }},
                 {Qt::Key_F5,
                  [this] {
-                     if (pPeso->isVisible()) pPeso->hide();
-                     else if (pUtilidad->isVisible()) pUtilidad->hide();
+                     if (m_paneles.pPeso->isVisible()) m_paneles.pPeso->hide();
+                     else if (m_paneles.pUtilidad->isVisible()) m_paneles.pUtilidad->hide();
                      else if (m_abierta) {
                          linea_actual();
-                         pLinea->show();
-                         eReferencia->setFocus();
+                         m_paneles.pLinea->show();
+                         m_paneles.eReferencia->setFocus();
                      }
                  }},
                 {Qt::Key_Escape,
                  [this] {
-                     if (pPeso->isVisible()) pPeso->hide();
-                     else if (pUtilidad->isVisible()) pUtilidad->hide();
-                     else if (pLinea->isVisible()) {
-                         pLinea->hide();
+                     if (m_paneles.pPeso->isVisible()) m_paneles.pPeso->hide();
+                     else if (m_paneles.pUtilidad->isVisible()) m_paneles.pUtilidad->hide();
+                     else if (m_paneles.pLinea->isVisible()) {
+                         m_paneles.pLinea->hide();
                          grilla->setFocus();
                      } else salir();
                  }},
@@ -105,10 +105,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
                  Qt::NoModifier, en_grilla},
                 T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("SBGrabar"), [this] { grabar(); }, Qt::Key_F2),
                 T::boton(QStringLiteral("F2: Imprimir"), QStringLiteral("SpeedButton1"), [this] { imprimir(); }),
-                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { cruces(); }, Qt::Key_F7),
-                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { notas(); }, Qt::Key_F12),
+                T::boton(QStringLiteral("F7:Cruces"), QStringLiteral("bCruces"), [this] { if (m_abierta) VistaVenta::cruces(this, *m_c); }, Qt::Key_F7),
+                T::boton(QStringLiteral("F12:Notas"), QStringLiteral("bNotas"), [this] { if (m_abierta) VistaVenta::notas(this, *m_c); }, Qt::Key_F12),
                 T::boton(QStringLiteral("Descuentos"), QStringLiteral("bDescuentos"), [this] { descuentos(); }),
-                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { editar_cliente(); }),
+                T::boton(QStringLiteral("Editar cliente"), QStringLiteral("bCliente"), [this] { if (m_abierta) VistaVenta::editar_cliente(this, *m_c); }),
                 // The purchases of the article stay disabled: nothing enables them.
                 T::boton(QStringLiteral("F11:Ult.Compras"), QStringLiteral("bCompras"), {}),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("SBSalir"), [this] { salir(); })};
@@ -183,17 +183,6 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     forma.solo_lectura = false;
     forma.alto_notas = 60;
     m_paneles = VistaVenta::construya(this, v, forma);
-    pAnulado = m_paneles.pAnulado;
-    lRazon = m_paneles.lRazon;
-    pLinea = m_paneles.pLinea;
-    eReferencia = m_paneles.eReferencia;
-    eObsLinea = m_paneles.eObs;
-    pPeso = m_paneles.pPeso;
-    lPeso = m_paneles.lPeso;
-    lVolumen = m_paneles.lVolumen;
-    pUtilidad = m_paneles.pUtilidad;
-    tUtilidad = m_paneles.tUtilidad;
-    lUtilidad = m_paneles.lUtilidad;
 
     auto *ult = new QHBoxLayout;
     ult->addWidget(new QLabel(QStringLiteral("Ult.modificación:")));
@@ -288,10 +277,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
         e->setReadOnly(!ed);
         e->setEnabled(aj.maximo_pronto_pago != 0);
     }
-    eReferencia->setReadOnly(!ed);
-    eObsLinea->setReadOnly(!ed);
-    eReferencia->installEventFilter(this);
-    eObsLinea->installEventFilter(this);
+    m_paneles.eReferencia->setReadOnly(!ed);
+    m_paneles.eObs->setReadOnly(!ed);
+    m_paneles.eReferencia->installEventFilter(this);
+    m_paneles.eObs->installEventFilter(this);
     lInalc->setVisible(aj.impuesto_nacional);
     bGrabar->setVisible(gr);
     bImprimir->setVisible(!gr);
@@ -331,11 +320,11 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
             [this] { m_c->asigne_encabezado(QStringLiteral("VEND_COD"), cVendedor->currentData()); });
     connect(cPuntoVenta, &QComboBox::activated, this,
             [this] { m_c->asigne_encabezado(QStringLiteral("PTVT_ID"), cPuntoVenta->currentData()); });
-    connect(eReferencia, &QLineEdit::editingFinished, this, [this] {
-        if (!m_mostrando && !eReferencia->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_REFERENCIA"), eReferencia->text());
+    connect(m_paneles.eReferencia, &QLineEdit::editingFinished, this, [this] {
+        if (!m_mostrando && !m_paneles.eReferencia->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_REFERENCIA"), m_paneles.eReferencia->text());
     });
-    connect(eObsLinea, &QPlainTextEdit::textChanged, this, [this] {
-        if (!m_mostrando && !eObsLinea->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_OBS"), eObsLinea->toPlainText());
+    connect(m_paneles.eObs, &QPlainTextEdit::textChanged, this, [this] {
+        if (!m_mostrando && !m_paneles.eObs->isReadOnly()) m_c->asigne(fila(), QStringLiteral("CTDE_OBS"), m_paneles.eObs->toPlainText());
     });
     muestre();
     QTimer::singleShot(0, this, [this] {
@@ -401,8 +390,8 @@ void Tfconscotizacion::muestre()
         eDtoMonto->setReadOnly(true);
     }
     lAuditoria->setText(c.auditoria());
-    pAnulado->setVisible(c.anulado());
-    lRazon->setText(c.razon());
+    m_paneles.pAnulado->setVisible(c.anulado());
+    m_paneles.lRazon->setText(c.razon());
     lDestino->setText(c.destino().isEmpty() ? QString() : QStringLiteral("Cotización pasada a ") + c.destino());
     lDestino->setVisible(!c.destino().isEmpty());
     modelo->refresque();
@@ -477,26 +466,11 @@ void Tfconscotizacion::imprimir()
     Ventanas::cierre(this);
 }
 
-void Tfconscotizacion::cruces()
-{
-    if (m_abierta) VistaVenta::cruces(this, *m_c);
-}
-
-void Tfconscotizacion::notas()
-{
-    if (m_abierta) VistaVenta::notas(this, *m_c);
-}
-
 void Tfconscotizacion::descuentos()
 {
     if (!m_abierta) return;
     FbConnection::guarded([&] { m_c->precios_por_grupo(); });
     muestre();
-}
-
-void Tfconscotizacion::editar_cliente()
-{
-    if (m_abierta) VistaVenta::editar_cliente(this, *m_c);
 }
 
 void Tfconscotizacion::buscar_articulo()
@@ -562,10 +536,10 @@ bool Tfconscotizacion::eventFilter(QObject *o, QEvent *e)
         }
     }
     // Leaving the line box hides it and returns to the grid.
-    if (e->type() == QEvent::FocusOut && (o == eReferencia || o == eObsLinea)) {
+    if (e->type() == QEvent::FocusOut && (o == m_paneles.eReferencia || o == m_paneles.eObs)) {
         QTimer::singleShot(0, this, [this] {
-            if (pLinea->isVisible() && !eReferencia->hasFocus() && !eObsLinea->hasFocus()) {
-                pLinea->hide();
+            if (m_paneles.pLinea->isVisible() && !m_paneles.eReferencia->hasFocus() && !m_paneles.eObs->hasFocus()) {
+                m_paneles.pLinea->hide();
                 grilla->setFocus();
             }
         });

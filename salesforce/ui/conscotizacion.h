@@ -36,22 +36,17 @@ public:
 
     DbGrid *grilla = nullptr;
     ModeloLineas *modelo = nullptr;
-    QLabel *lAuditoria, *lDestino, *lSuma, *lNeto, *lIva, *lTotal, *lInalc, *lPeso, *lVolumen, *lUtilidad, *lRef, *lRazon;
+    QLabel *lAuditoria, *lDestino, *lSuma, *lNeto, *lIva, *lTotal, *lInalc, *lRef;
     QLineEdit *eFecha, *eValidez, *eDtoPorc, *eDtoMonto, *eAdicional, *eExtra, *eRtFtePorc, *eRtFte, *eRtIvaPorc, *eRtIva,
-        *eRtIcaPorc, *eRtIca, *eProntoPorc, *eProntoMonto, *eProntoFecha, *eTrm, *eReferencia;
+        *eRtIcaPorc, *eRtIca, *eProntoPorc, *eProntoMonto, *eProntoFecha, *eTrm;
     QComboBox *cVendedor, *cPuntoVenta;
     QCheckBox *kImptos;
-    QPlainTextEdit *eObs, *eObsLinea;
-    QFrame *pAnulado, *pLinea, *pPeso, *pUtilidad;
-    QTableWidget *tUtilidad;
+    QPlainTextEdit *eObs;
     QPushButton *bGrabar = nullptr, *bImprimir = nullptr, *bDescuentos = nullptr;
 
     void grabar();
     void imprimir();
-    void cruces();
-    void notas();
     void descuentos();
-    void editar_cliente();
     void buscar_articulo();
     // What the article search left in Tfdm.articulo_seleccionado, taken when the form is active again.
     void activacion();

@@ -1,5 +1,6 @@
 #include "shell/ui/alerta.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -7,15 +8,18 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
-// A tool window of the main window: above it, but never above a box the program is asking with.
+// A tool window of the main window: above it, but never above a box the program is asking with
+// (a modal window hides it until it closes: it could take no click there).
 Tfalerta::Tfalerta(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("Tfalerta"));
     setWindowTitle(QStringLiteral("Mensaje instantáneo"));
     // The alert is read and clicked; it never takes the keyboard from the window being typed in.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     setStyleSheet(QStringLiteral("Tfalerta { background: white; } QPushButton { background: #e8e8e8; "
                                  "border: 1px solid #a0a0a0; padding: 3px 8px; }"));
     setAutoFillBackground(true);
@@ -101,6 +105,23 @@ void Tfalerta::anterior()
     if (al_mover) al_mover(m_actual);
 }
 
+bool Tfalerta::event(QEvent *e)
+{
+    // Where the window system activates it anyway, the window that had the keyboard gets it back.
+    if (e->type() == QEvent::WindowActivate && parentWidget()) {
+        QTimer::singleShot(0, this, [this] {
+            if (isActiveWindow() && parentWidget() && !QApplication::activeModalWidget()) parentWidget()->window()->activateWindow();
+        });
+    } else if (e->type() == QEvent::WindowBlocked && isVisible()) {
+        m_apartada = true;
+        hide();
+    } else if (e->type() == QEvent::WindowUnblocked && m_apartada) {
+        m_apartada = false;
+        if (!m_textos.isEmpty()) show();
+    }
+    return QWidget::event(e);
+}
+
 bool Tfalerta::eventFilter(QObject *o, QEvent *e)
 {
     if (o == m_mensaje && e->type() == QEvent::MouseButtonRelease) {
@@ -112,6 +133,7 @@ bool Tfalerta::eventFilter(QObject *o, QEvent *e)
 
 void Tfalerta::closeEvent(QCloseEvent *e)
 {
+    m_apartada = false;
     QWidget::closeEvent(e);
     if (al_cerrar) al_cerrar();
 }

@@ -29,6 +29,7 @@ public:
     std::function<void()> al_cerrar;
 
 protected:
+    bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
@@ -36,6 +37,7 @@ private:
     QList<QString> m_textos;
     QList<unsigned> m_colores;
     int m_actual = 0;
+    bool m_apartada = false; // hidden while a modal window blocks it
     QLabel *m_mensaje;
     QLabel *m_posicion;
 };

@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +31,26 @@ bool TeclasConsulta::atienda(QKeyEvent *e) const
     return false;
 }
 
+QList<TeclasConsulta::Tecla> TfconsultaDocumento::siguiente_caja()
+{
+    const auto siguiente = [this] { focusNextChild(); };
+    return {{Qt::Key_Return, siguiente}, {Qt::Key_Enter, siguiente}};
+}
+
 bool TfconsultaDocumento::imprima(int tipo, qint64 id)
 {
     const TipoDocumento &k = TipoDocumento::de(tipo);
     if (id <= 0 || !k.entregue_impresion(id)) return false;
     Ventanas::abra(k.ventana_impresion, this, Ventanas::modal());
     return true;
+}
+
+void TfconsultaDocumento::contabilice(const std::function<ContabilidadDocumento::Accion()> &contabilice, const QPushButton *boton)
+{
+    if (!boton || !boton->isEnabled()) return;
+    ContabilidadDocumento::Accion a = ContabilidadDocumento::Accion::Nada;
+    FbConnection::guarded([&] { a = contabilice(); });
+    if (a == ContabilidadDocumento::Accion::Comprobante) Ventanas::abra(QStringLiteral("Tfedtmovimien"), this);
 }
 
 QStringList TfconsultaDocumento::grilla_lineas(DbGrid *g, ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas)
@@ -133,6 +148,28 @@ QFrame *TfconsultaDocumento::fila_botones(QHBoxLayout **fila)
     QHBoxLayout *f = nullptr;
     QFrame *panel = Ventanas::panel_botones(this, &f);
     botones_en(f);
+    if (fila) *fila = f;
+    return panel;
+}
+
+void TfconsultaDocumento::siga_linea(DbGrid *grilla, ClientDataSet &lineas, std::function<void()> al_mover)
+{
+    const auto mover = [grilla, &lineas, al_mover = std::move(al_mover)] {
+        const int f = grilla->filaActual();
+        if (f < 0 || f >= lineas.recordCount()) return;
+        lineas.setRecNo(f);
+        al_mover();
+    };
+    connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, mover);
+    if (lineas.recordCount()) grilla->setCurrentIndex(grilla->model()->index(0, 0));
+    mover();
+}
+
+QFrame *TfconsultaDocumento::fila_botones_salida(QHBoxLayout **fila)
+{
+    QHBoxLayout *f = nullptr;
+    QFrame *panel = fila_botones(&f);
+    f->insertStretch(f->count() - 1);
     if (fila) *fila = f;
     return panel;
 }

@@ -7,6 +7,7 @@
 // the annulled panel and the print through the kind's print window. A member declares these
 // and keeps only what is its own.
 
+#include "shell/contabilidaddocumento.h"
 #include "shell/ui/formacampos.h"
 #include "shell/ui/ventanas.h"
 
@@ -54,6 +55,7 @@ public:
     TeclasConsulta() = default;
     TeclasConsulta(std::initializer_list<Tecla> teclas) : m_teclas(teclas) {}
     void agregue(const Tecla &t) { m_teclas << t; }
+    void agregue_todas(const QList<Tecla> &t) { m_teclas << t; }
     // True when the key had an entry whose condition held, and its action ran.
     bool atienda(QKeyEvent *e) const;
     const QList<Tecla> &entradas() const { return m_teclas; }
@@ -68,10 +70,15 @@ class TfconsultaDocumento : public QWidget
 public:
     using QWidget::QWidget;
     const TeclasConsulta &teclas() const { return m_teclas; }
+    // The shown text of a header or totals box by its caption ("Suma Mercancía:" ...).
+    QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
 
     // F2/F12: the document into its kind's print window, handed over once, modal; false when
     // the kind has no print window.
     bool imprima(int tipo, qint64 id);
+    // F11: the document posted by `contabilice` (database failures to the error handler) when
+    // `boton` is there and enabled; the voucher the posting hands over opens in its editor.
+    void contabilice(const std::function<ContabilidadDocumento::Accion()> &contabilice, const QPushButton *boton);
 
     // A column of the lines grid: left out when not present (a setting), hidden when not visible.
     struct ColumnaLinea
@@ -145,6 +152,8 @@ protected:
     // order; a click runs the entry's action when its condition holds, as its key does. `fila`:
     // the row's layout, for what a member adds to it.
     QFrame *fila_botones(QHBoxLayout **fila = nullptr);
+    // The same row with its last button (the exit) apart at the right.
+    QFrame *fila_botones_salida(QHBoxLayout **fila = nullptr);
     // The same buttons added to a row the member lays out itself.
     void botones_en(QHBoxLayout *fila);
     // A button of the row by its object name (null before fila_botones or for an unknown name).
@@ -160,6 +169,11 @@ protected:
     // and numbered after the highest `columna_item`; cancelling while on it takes it out again.
     QWidget *navegador_lineas(DbGrid *grilla, ClientDataSet *lineas, bool solo_mover, const QString &columna_id,
                               const QString &columna_item, qint64 id);
+    // The current line followed: each move of `grilla` puts `lineas` on that line, then runs
+    // `al_mover`; the first line is the current one from the start.
+    void siga_linea(DbGrid *grilla, ClientDataSet &lineas, std::function<void()> al_mover);
+    // Return and Enter move to the next box, as everywhere in the program.
+    QList<TeclasConsulta::Tecla> siguiente_caja();
     // Keys typed in `w` (a grid or box that would take them first) go to the table first.
     void reciba_teclas(QWidget *w);
     bool eventFilter(QObject *o, QEvent *e) override;

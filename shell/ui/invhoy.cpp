@@ -9,7 +9,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
-#include <QDateEdit>
+#include "platform/campodigitado.h"
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,14 +35,15 @@ Tfinvhoy::Tfinvhoy(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     m_datos = new Tinvhoy(this);
 
-    m_fecha = new QDateEdit(fdm->hoy(), this);
+    // The shared typed date: a wrong date is refused with its message, never read as another.
+    m_fecha = new CampoFecha(QStringLiteral("Fecha"), this);
     m_fecha->setObjectName(QStringLiteral("fecha"));
-    m_fecha->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    m_fecha->setCalendarPopup(true);
+    m_fecha->setDate(fdm->hoy());
+    m_fecha->setFixedWidth(m_fecha->fontMetrics().horizontalAdvance(QStringLiteral("0000/00/00")) + 16);
     auto *calcula = new QPushButton(QStringLiteral("F2:Calcula"), this);
     calcula->setObjectName(QStringLiteral("calcula"));
     calcula->setFocusPolicy(Qt::NoFocus);
-    connect(calcula, &QPushButton::clicked, this, &Tfinvhoy::calcule);
+    connect(calcula, &QPushButton::clicked, this, &Tfinvhoy::calcule_digitada);
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(new QLabel(QStringLiteral("Fecha:"), this));
     arriba->addWidget(m_fecha);
@@ -158,6 +159,12 @@ QString Tfinvhoy::valor(const QString &campo) const
     return l ? l->text() : QString();
 }
 
+// A date typed and not yet left counts; a refused one keeps the keyboard in the field.
+void Tfinvhoy::calcule_digitada()
+{
+    if (m_fecha->confirme()) calcule();
+}
+
 void Tfinvhoy::calcule()
 {
     m_datos->refresque(m_fecha->date());
@@ -227,7 +234,7 @@ void Tfinvhoy::abra_sin_movimiento(int fila)
 void Tfinvhoy::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
-        calcule();
+        calcule_digitada();
         return;
     }
     // Esc leaves the dashboard, as it leaves every window.

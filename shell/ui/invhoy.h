@@ -5,7 +5,7 @@
 
 class DbGrid;
 class Grafico;
-class QDateEdit;
+class CampoFecha;
 class QLabel;
 class QTimer;
 class Tinvhoy;
@@ -18,11 +18,12 @@ public:
     explicit Tfinvhoy(QWidget *parent = nullptr);
 
     Tinvhoy *datos() const { return m_datos; }
-    QDateEdit *fecha() const { return m_fecha; }
+    CampoFecha *fecha() const { return m_fecha; }
     QTimer *temporizador() const { return m_timer; }
     DbGrid *grid(int panel) const; // 0 summary, 1 week, 2 sold out, 3 without movement
     QString valor(const QString &campo) const; // text of a summary label
-    void calcule();                            // F2
+    void calcule();                            // the refresh at the date last accepted
+    void calcule_digitada();                   // F2: reads the typed date first
     // Context menu of a panel: "Copiar datos" / "Exportar datos".
     void copie(int panel);
     bool exporte(int panel);
@@ -37,7 +38,7 @@ private:
     QWidget *menu_panel(QWidget *panel, int indice);
 
     Tinvhoy *m_datos;
-    QDateEdit *m_fecha;
+    CampoFecha *m_fecha;
     QTimer *m_timer;
     DbGrid *m_grids[4];
     QHash<QString, QLabel *> m_valores;

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -147,7 +148,8 @@ void VentanaConsulta::dinero(DbGrid *g, const QStringList &campos)
 }
 
 namespace {
-// Runs the column fitting again whenever the grid changes size.
+// Runs the column fitting again whenever the grid's viewport changes size (the grid's own resize
+// comes before its viewport has the new width).
 class AlRedimensionar : public QObject
 {
 public:
@@ -179,7 +181,12 @@ void VentanaConsulta::ajuste_columnas(DbGrid *g)
             const int f = g->dataSetModel()->fieldOfColumn(c);
             sumadas[c] = f >= 0 && ds && g->esSumada(ds->field(f).name);
             con_sumas |= sumadas[c];
-            int ancho = std::min(g->columnWidth(c), 260);
+            // A stretched last column counts with what it shows, not the spare width it was given.
+            const bool estirada = c == n - 1 && g->horizontalHeader()->stretchLastSection();
+            int ancho = std::min(estirada ? std::max(g->horizontalHeader()->sectionSizeHint(c),
+                                                     static_cast<QAbstractItemView *>(g)->sizeHintForColumn(c))
+                                          : g->columnWidth(c),
+                                 260);
             const double suma = f >= 0 && ds ? g->suma(ds->field(f).name) : 0;
             if (suma != 0) ancho = std::max(ancho, fm.horizontalAdvance(NumberMask::format(suma, QStringLiteral("#,##0.00"))) + 16);
             anchos[c] = ancho;
@@ -204,7 +211,7 @@ void VentanaConsulta::ajuste_columnas(DbGrid *g)
         for (int c = 0; c < n; ++c) g->setColumnWidth(c, anchos[c]);
     };
     connect(g->dataSetModel(), &QAbstractItemModel::modelReset, g, ajuste);
-    g->installEventFilter(new AlRedimensionar(g, ajuste));
+    g->viewport()->installEventFilter(new AlRedimensionar(g, ajuste));
     ajuste();
 }
 

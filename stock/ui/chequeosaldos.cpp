@@ -61,7 +61,11 @@ Tfchequeosaldos::Tfchequeosaldos(QWidget *parent)
         tecla(Qt::Key_F5, [this] { recalcular(); }, m);
         tecla(Qt::Key_Escape, [this] { cierre_ventana(); }, m);
     }
+    // The article in progress is painted at most every 40 ms: painting each of thousands of
+    // articles a second cost more than recalculating them and shows nothing more.
     core.avance = [this](const QString &codigo, const QString &descripcion) {
+        if (m_pintado.isValid() && m_pintado.elapsed() < 40) return;
+        m_pintado.start();
         m_progreso->setText(codigo + QStringLiteral(" : ") + descripcion);
         m_aviso->setText(QString::fromUtf8("Recalculando existencias y costos artículo ") + codigo);
         m_progreso->repaint();

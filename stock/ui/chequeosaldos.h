@@ -6,6 +6,8 @@
 #include "shell/ui/ventanaconsulta.h"
 #include "stock/chequeosaldos.h"
 
+#include <QElapsedTimer>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -44,5 +46,6 @@ private:
     class CampoFecha *m_fecha;
     QComboBox *m_lista, *m_norma;
     QLabel *m_aviso, *m_progreso;
+    QElapsedTimer m_pintado; // the last repaint of the article being recalculated
     QLineEdit *m_buscando = nullptr; // the box double-clicked for the article search
 };

@@ -8,6 +8,7 @@
 #include "catalog/dmart.h"
 #include "catalog/ui/consprecios.h"
 #include "catalog/ui/existencias.h"
+#include "catalog/ui/existercero.h"
 #include "catalog/ui/movarti.h"
 #include "catalog/ui/provxart.h"
 #include "parties/dmter.h"
@@ -285,6 +286,41 @@ private slots:
         QVERIFY(!w.niif()->isEnabled());
         w.kardex()->setChecked(true);
         QVERIFY(!w.grilla()->isColumnHidden(7) && w.niif()->isEnabled());
+        // "Habilitar filtros" shows the grid's filter row.
+        auto *filtros = w.findChild<QCheckBox *>(QStringLiteral("filtros"));
+        QVERIFY(filtros);
+        filtros->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
+    }
+
+    // Stock held by third parties: the month of the date handed over, and the purchase price's
+    // figure with VAT, refusing a text that is no number.
+    void thirdPartyStockPeriodAndPrice()
+    {
+        fdm->articulo_consulta = QStringLiteral("A000001");
+        fdm->fecha_existencia = QStringLiteral("2026/03/15");
+        TFExistercero w;
+        QVERIFY(fdm->articulo_consulta.isEmpty() && fdm->fecha_existencia.isEmpty());
+        QCOMPARE(w.inicio()->date(), QDate(2026, 3, 1));
+        QCOMPARE(w.corte()->date(), QDate(2026, 3, 31));
+        const double iva = fdm->Velmora
+                               .scalar("SELECT T.TAIV_PORC FROM ARTICULO A JOIN TARIFA_IVA T ON T.TAIV_COD = A.TAIV_COD "
+                                       "WHERE A.ARTI_COD = 'A000001'")
+                               .toDouble();
+        auto *precio = w.findChild<QLineEdit *>(QStringLiteral("local_precio"));
+        QVERIFY(precio);
+        precio->setText(QStringLiteral("12x"));
+        emit precio->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList{"'12x' no es un valor numérico válido."});
+        dialogs->clear();
+        precio->setText(QStringLiteral("1000") + QLocale().decimalPoint() + QStringLiteral("40"));
+        emit precio->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList());
+        QCOMPARE(w.costo(QStringLiteral("local_precio_imp"))->text(),
+                 QString::number(Tfdm::Redondear(0, 1000.40 * (1 + iva / 100.0)), 'f', 2));
+        precio->clear();
+        emit precio->editingFinished();
+        QCOMPARE(dialogs->texts(), QStringList{"Digite el precio unitario de compra."});
     }
 
     // The price query shows its amounts with thousands separators and two decimals.

@@ -288,7 +288,7 @@ private slots:
         f.abra({QStringLiteral("101")});
         const ResultadoPrensa r = f.prensa();
         QVERIFY(!r.permitida);
-        QCOMPARE(dialogs->texts(), QStringList{ImprFactura::no_permitida(QStringLiteral("FE"), QStringLiteral("0000001"))});
+        QCOMPARE(dialogs->texts(), QStringList{PrensaFactura::no_permitida(QStringLiteral("FE"), QStringLiteral("0000001"))});
         sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_CONTINGENCIA = 'S' WHERE PREF_PRE = 'FE'"));
         Captura cap;
         QVERIFY(f.prensa().permitida);

@@ -9,6 +9,7 @@
 #include "invoicing/formaimprfactura.h"
 #include "invoicing/ui/consfactventa.h"
 #include "invoicing/ui/imprfactura.h"
+#include "platform/apppath.h"
 #include "platform/fbconnection.h"
 #include "platform/fbquery.h"
 #include "shell/dm.h"
@@ -27,7 +28,7 @@ using testservers::RecordedRequest;
 Q_DECLARE_METATYPE(Answer)
 
 namespace {
-const char *kHijo = "VELMORA_ENVIO_HIJO"; // the child run: "<location>|<invoice id>"
+const char *kHijo = "VELMORA_ENVIO_HIJO"; // the child run: "<location>|<document id>[|<kind>|<claim step to pause at>]"
 
 const QString kCodigoDA = QStringLiteral("5f3c1b6a0d9e2f7481c3a5b7d9e1f3a5c7e9b1d3f5a7c9e1b3d5f7a9c1e3b5d7f9a1c3e5b7d9f1a3c5e7b9d1f3a5c7e9");
 const QString kCodigoTC = QStringLiteral("9b476b8c1d7aa85eb7005ada6ea766f88c7119a1dfa0beba111eaa556a628931e4cc38c752c390ffcb178307f4a124e5");
@@ -60,8 +61,25 @@ Answer aceptacion(const QString &proveedor, double demora = 0)
     return json(201, "{\"cufe\":\"" + kCodigoDA.toLatin1() + "\",\"uuid\":\"u-1\"}", demora);
 }
 
-// The child: opens the location as the program does and the invoice through the frame with
-// sending asked for; prints the outcome's state, the stored code and the messages shown.
+// The family of a kind of document.
+const FamiliaFE &familia(int tipo)
+{
+    if (tipo == 33) return FamiliaFE::devoluciones();
+    if (const FamiliaFE *f = tipo == 31 ? nullptr : FamiliaFE::de_compras(tipo)) return *f;
+    return FamiliaFE::facturas();
+}
+QString codigo_de(const FamiliaFE &f, const QString &id)
+{
+    return fdm->Velmora
+        .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(f.columna_cufe, f.tabla, f.columna_id), {id.toLongLong()})
+        .toString()
+        .trimmed();
+}
+
+// The child: opens the location as the program does and the document through the frame with
+// sending asked for; prints each step as it is told, "PAUSA <step>" when it stops at the claim
+// step asked for (it goes on at a line on its input), then the outcome's state, the stored code
+// and the messages shown.
 int hijo(const QString &argumento)
 {
     const QStringList a = argumento.split(QLatin1Char('|'));
@@ -69,18 +87,27 @@ int hijo(const QString &argumento)
     ScriptedDialogService &d = TestEnv::scriptDialogs();
     Tprincipal core({"velmora", "ENTRADA", "ADMIN", "01", "masterkey", a.value(0)});
     if (core.arranque() != Tprincipal::Resultado::Exito) return 2;
+    QTextStream out(stdout);
+    const QString pausa = a.value(3);
+    TEnvioFE::paso_reclamo = [&](const char *paso) {
+        if (pausa != QLatin1String(paso)) return;
+        out << "PAUSA " << paso << Qt::endl;
+        QFile entrada;
+        if (entrada.open(stdin, QIODevice::ReadOnly)) entrada.readLine();
+    };
+    const FamiliaFE &f = familia(a.value(2).toInt());
     ContextoFE c;
     c.id = a.value(1);
     c.enviar = true;
-    TEnvioFE envio(FamiliaFE::facturas());
+    TEnvioFE envio(f);
     QStringList pasos;
     envio.paso = [&](const QString &t) {
-        if (!t.isEmpty()) pasos << t;
+        if (t.isEmpty()) return;
+        pasos << t;
+        out << "PASO " << t << Qt::endl;
     };
     const ResultadoFE r = envio.abra(c);
-    const QString codigo = fdm->Velmora.scalar(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = ?"), {c.id.toLongLong()})
-                               .toString();
-    QTextStream out(stdout);
+    const QString codigo = codigo_de(f, c.id);
     out << "ESTADO " << int(r.estado) << "\nCODIGO " << codigo << "\nTEXTOS " << d.texts().join(QStringLiteral(" // "))
         << "\nPASOS " << pasos.join(QStringLiteral(" // ")) << "\n";
     return 0;
@@ -91,16 +118,20 @@ struct Salida
     int estado = -1;
     QString codigo, textos, pasos;
 };
-Salida lea_salida(QProcess &p)
+Salida lea_salida(const QByteArray &salida)
 {
     Salida s;
-    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString &l : QString::fromUtf8(salida).split(QLatin1Char('\n'))) {
         if (l.startsWith(QLatin1String("ESTADO "))) s.estado = l.mid(7).toInt();
         if (l.startsWith(QLatin1String("CODIGO "))) s.codigo = l.mid(7).trimmed();
         if (l.startsWith(QLatin1String("TEXTOS "))) s.textos = l.mid(7);
         if (l.startsWith(QLatin1String("PASOS "))) s.pasos = l.mid(6);
     }
     return s;
+}
+Salida lea_salida(QProcess &p)
+{
+    return lea_salida(p.readAllStandardOutput());
 }
 } // namespace
 
@@ -110,10 +141,11 @@ class TstEnvioUnico : public QObject
     Fixtura x;
 
     void sql(const QString &s, const QVariantList &p = {}) { x.e.env->companySql(s, p); }
-    void hijo_inicie(QProcess &p)
+    void hijo_inicie(QProcess &p, const QString &id = QString(), int tipo = 31, const QString &pausa = QString())
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QString::fromLatin1(kHijo), x.e.env->location() + QLatin1Char('|') + x.id);
+        e.insert(QString::fromLatin1(kHijo), x.e.env->location() + QLatin1Char('|') + (id.isEmpty() ? x.id : id) + QLatin1Char('|') +
+                                                 QString::number(tipo) + QLatin1Char('|') + pausa);
         p.setProcessEnvironment(e);
         p.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY(p.waitForStarted(10000));
@@ -287,6 +319,112 @@ private slots:
         QCOMPARE(espera.estado, int(ResultadoFE::YaCodificado));
         QVERIFY2(espera.pasos.contains(QStringLiteral("se está enviando desde la estación")), qPrintable(espera.pasos));
         QCOMPARE(reclamos(), 0);
+    }
+
+    // Two processes race for one unsent document while the first stops at a step of its claim's
+    // life: from outside, the document is seen held by a live send at every step (never a claim
+    // without its sender), the second process waits and shows the first one's code, and the
+    // provider gets the document once. The claim is the frame's, so each family takes it alike.
+    void pausaEnCadaPaso_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("prefijo");
+        QTest::addColumn<QString>("proveedor");
+        QTest::addColumn<QString>("pausa");
+        QTest::addColumn<bool>("vencido"); // a dead sender's claim is there first
+        QTest::addColumn<QList<Answer>>("respuestas");
+        const QList<Answer> dataico{aceptacion(QStringLiteral("DATAICO"))};
+        QTest::newRow("factura, sostenida sin reclamo escrito") << 31 << "DA" << "DATAICO" << "sostenido" << false << dataico;
+        QTest::newRow("factura, reclamada") << 31 << "DA" << "DATAICO" << "reclamado" << false << dataico;
+        QTest::newRow("factura, reclamo vencido retomado")
+            << 31 << "DA" << "DATAICO" << "retomado" << true
+            << QList<Answer>{json(404, "{\"error\":\"not found\"}"), aceptacion(QStringLiteral("DATAICO"))};
+        QTest::newRow("factura, codificada y soltando") << 31 << "DA" << "DATAICO" << "soltando" << false << dataico;
+        QTest::newRow("factura, transaccion anotada")
+            << 31 << "TC" << "FACTURATECH" << "identificado" << false
+            << QList<Answer>{aceptacion(QStringLiteral("FACTURATECH")),
+                             soap("<return><status xsi:type=\"xsd:string\">SIGNED_XML</status></return>"),
+                             soap("<return><resourceData>" + kCodigoTC.toLatin1() + "</resourceData></return>")};
+        QTest::newRow("nota credito, reclamada")
+            << 33 << "NP" << "PLEMSI" << "reclamado" << false
+            << QList<Answer>{json(200, "{\"success\":true,\"cude\":\"" + kCodigoPL.toLatin1() + "\"}")};
+        QTest::newRow("documento soporte, reclamado")
+            << 21 << "FC" << "PLEMSI" << "reclamado" << false
+            << QList<Answer>{json(200, "{\"success\":true,\"data\":{\"cude\":\"" + kCodigoPL.toLatin1() + "\"}}")};
+    }
+    void pausaEnCadaPaso()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, prefijo);
+        QFETCH(QString, proveedor);
+        QFETCH(QString, pausa);
+        QFETCH(bool, vencido);
+        QFETCH(QList<Answer>, respuestas);
+        x.abra(tipo == 31 ? prefijo : QStringLiteral("PL"), tipo == 31 ? proveedor : QStringLiteral("PLEMSI"));
+        x.e.env->setSetting(HttpClient::timeoutKey(), QStringLiteral("10"));
+        x.e.env->setSetting(ProveedorFE::clave_host(proveedor, false), QStringLiteral("127.0.0.1:%1").arg(x.server->port()));
+        const FamiliaFE &f = familia(tipo);
+        QString id = x.id;
+        if (tipo == 33) {
+            x.codifique_facturas_devueltas();
+            sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 33 AND PREF_PRE = ?", {x.server->url(QStringLiteral("/")), prefijo});
+            id = fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = ? AND DEVT_NUMERO = '000001'"),
+                                     {prefijo})
+                     .toString();
+        } else if (tipo == 21) {
+            x.e.configure("FACTURACION", "FACTURAS", "ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR", "SI");
+            sql("UPDATE AUTORIZACIONES SET AUTO_URL = ? WHERE TIDO_COD = 21 AND AUTO_ARCHFE = 'PLEMSI' AND AUTO_INICIAL = '8110'",
+                {x.server->url(QStringLiteral("/api/"))});
+            QVERIFY(QDir().mkpath(AppPath::join(ProveedorFE::carpeta_aplicacion(), QStringLiteral("\\Compras\\"))));
+            id = QStringLiteral("8111");
+        }
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(codigo_de(f, id), QString());
+        if (vencido)
+            sql("INSERT INTO ENVIOS_FE (ENFE_TIPO, ENFE_DOCID, ENFE_PROVEEDOR, ENFE_ESTACION, ENFE_CONEXION, ENFE_FECHA) "
+                "VALUES (?, ?, ?, 'CAJA 2', 2000000000, '2026-12-01 10:00:00')",
+                {tipo, id.toLongLong(), proveedor});
+        x.server->setAnswers(respuestas);
+
+        // Output read as it comes, kept for the outcome.
+        QByteArray salida_a, salida_b;
+        QProcess a, b;
+        const auto espere = [&](const std::function<bool()> &hecho) {
+            QElapsedTimer reloj;
+            reloj.start();
+            while (!hecho() && reloj.elapsed() < 60000) {
+                QTest::qWait(20);
+                salida_a += a.readAllStandardOutput();
+                salida_b += b.readAllStandardOutput();
+            }
+            return hecho();
+        };
+        hijo_inicie(a, id, tipo, pausa);
+        QVERIFY2(espere([&] { return salida_a.contains("PAUSA " + pausa.toLatin1()); }),
+                 (salida_a + a.readAllStandardError()).constData());
+
+        // Stopped there, the document is held by a live send (at the last step its code is
+        // stored and its claim gone, the hold not yet); never a claim nobody holds.
+        QCOMPARE(TEnvioFE(f).reclamo_vivo(id), std::optional<bool>(true));
+        QCOMPARE(codigo_de(f, id).isEmpty(), pausa != QLatin1String("soltando"));
+
+        // The second process finds the send in progress and waits (or finds the code).
+        hijo_inicie(b, id, tipo);
+        QVERIFY2(espere([&] { return salida_b.contains("se está enviando desde") || b.state() == QProcess::NotRunning; }),
+                 (salida_b + b.readAllStandardError()).constData());
+        a.write("sigue\n");
+        for (QProcess *p : {&a, &b}) QVERIFY(p->state() == QProcess::NotRunning || p->waitForFinished(60000));
+        salida_a += a.readAllStandardOutput();
+        salida_b += b.readAllStandardOutput();
+        const Salida sa = lea_salida(salida_a), sb = lea_salida(salida_b);
+        QVERIFY2(sa.estado == int(ResultadoFE::Aceptado), salida_a.constData());
+        QVERIFY2(sb.estado == int(ResultadoFE::YaCodificado), salida_b.constData());
+        const QString codigo = codigo_de(f, id);
+        QVERIFY(!codigo.isEmpty());
+        QCOMPARE(sa.codigo, codigo);
+        QCOMPARE(sb.codigo, codigo);
+        QCOMPARE(documentos(), 1);
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT COUNT(*) FROM ENVIOS_FE WHERE ENFE_DOCID = ?"), {id.toLongLong()}).toInt(), 0);
     }
 
     // A claim left by a dead sender is taken over: DATAICO is asked first, and the document goes

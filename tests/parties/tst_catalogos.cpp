@@ -81,6 +81,8 @@ private slots:
         QTest::newRow("canal") << "Tfcanalcli" << "Canal" << QSize(292, 350) << 120 << 125 << "Canal";
         QTest::newRow("convenios") << "TfConvcart" << "Convenios cartera" << QSize(490, 265) << 140 << 125
                                    << "Convenios cartera";
+        QTest::newRow("ciudades") << "Tfciudades" << "Ciudades" << QSize(372, 265) << 140 << 125 << "Ciudades";
+        QTest::newRow("paises") << "Tfpaises" << "Paises" << QSize(430, 265) << 140 << 125 << "Paises";
     }
     void tamanos_y_lugares()
     {

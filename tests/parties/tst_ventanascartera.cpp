@@ -27,13 +27,17 @@
 #include "platform/tablagrafico.h"
 #include "platform/windowregistry.h"
 
+#include <QAction>
 #include <QFrame>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QAction>
+#include <QMenu>
 #include <QtTest>
 
 class TstVentanasCartera : public QObject, public EntornoDemo
@@ -139,7 +143,14 @@ private slots:
         auto *h = abierta<Tfhistcartera>();
         QVERIFY(h);
         QVERIFY(h->vista()->grilla()->model()->rowCount() > 2);
+        // The table: the balance column under the cursor, a navigator, a menu that saves as
+        // "histocartera" and prints nothing.
+        QTRY_COMPARE(h->vista()->grilla()->currentIndex().column(), 1);
+        QVERIFY(h->findChild<QWidget *>("navegador")->isVisible());
+        QCOMPARE(h->vista()->grilla()->property("nombre_archivo").toString(), QStringLiteral("histocartera"));
+        QVERIFY(!h->vista()->grilla()->popup()->findChild<QAction *>("preliminar")->isVisible());
         h->findChild<QPushButton *>("Historico")->click();
+        QVERIFY(!h->findChild<QWidget *>("navegador")->isVisible());
         QVERIFY(h->vista()->graficoVisible());
         QCOMPARE(h->findChild<QPushButton *>("Historico")->text(), QStringLiteral("F5:Tabla"));
         QVERIFY(h->vista()->puntos() > 2);

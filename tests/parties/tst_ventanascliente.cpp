@@ -211,6 +211,11 @@ private slots:
         teclee(QStringLiteral("1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_COMPARE(gs->model()->index(0, grupo).data().toString(), QStringLiteral("1"));
+        // Beside the code, the group's name, which is not typed.
+        QCOMPARE(gs->model()->headerData(grupo + 1, Qt::Horizontal).toString(), QStringLiteral("Gr. Cobro"));
+        QCOMPARE(gs->model()->index(0, grupo + 1).data().toString(), QStringLiteral("CARTERA CORRIENTE"));
+        QVERIFY(!(gs->model()->flags(gs->model()->index(0, grupo + 1)) & Qt::ItemIsEditable));
+        QCOMPARE(gs->model()->headerData(grupo + 2, Qt::Horizontal).toString(), QStringLiteral("Matricula"));
         gs->setCurrentIndex(gs->model()->index(0, latitud));
         teclee(QStringLiteral("6") + QLocale().decimalPoint() + QStringLiteral("2518"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -255,6 +260,10 @@ private slots:
         // to other windows).
         w->findChild<QPushButton *>("NuevaSucursal")->click();
         DbGrid *gs = w->grilla_sucursales();
+        // The exemption column, titled for the change window, is hidden; the group's name shows.
+        QCOMPARE(gs->model()->headerData(21, Qt::Horizontal).toString(), QStringLiteral("Art.424-13"));
+        QVERIFY(gs->isColumnHidden(21));
+        QVERIFY(!gs->isColumnHidden(17));
         const int nueva = gs->model()->rowCount() - 1;
         QCOMPARE(gs->currentIndex().row(), nueva);
         teclee(QStringLiteral("03"));

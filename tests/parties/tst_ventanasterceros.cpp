@@ -18,6 +18,7 @@
 #include "shell/principal.h"
 #include "shell/ui/principal.h"
 #include "platform/clientdataset.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
@@ -208,6 +209,25 @@ private slots:
         auto *b = abra<Tfterceros>("Tfterceros");
         QVERIFY(b->grilla()->isColumnHidden(8));
         QVERIFY(b->findChild<QPushButton *>("Selecciona")->isVisible());
+        // The shared grid menu saves the rows as "Terceros"; with the filter row shown, Enter on
+        // the grid picks nothing.
+        DbGrid *g = b->grilla();
+        QCOMPARE(g->property("nombre_archivo").toString(), QStringLiteral("Terceros"));
+        auto *filtros = b->findChild<QCheckBox *>("habilitar_filtros");
+        filtros->setChecked(true);
+        QVERIFY(g->filtrosVisibles());
+        g->setFocus();
+        g->setCurrentIndex(g->model()->index(0, 1));
+        QTest::keyClick(g, Qt::Key_Return);
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
+        QVERIFY(ventana_abierta<Tfterceros>());
+        filtros->setChecked(false);
+        // Back in the window its rows are read again.
+        const QString nit = g->model()->index(0, 0).data().toString();
+        fdm->Velmora.execute(QStringLiteral("UPDATE TERCEROS SET TERC_CONTACTO = 'CONTACTO NUEVO' WHERE TERC_NIT = ?"), {nit});
+        QEvent activa(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(b, &activa);
+        QCOMPARE(g->model()->index(0, 2).data().toString(), QStringLiteral("CONTACTO NUEVO"));
         b->busqueda()->setFocus();
         QTest::keyClicks(b->busqueda(), "CONSTRUCCIONES BOGOTÁ");
         QTest::keyClick(b->busqueda(), Qt::Key_Return);
@@ -219,9 +239,9 @@ private slots:
         QCOMPARE(fdmter->nombre_seleccionado, QStringLiteral("CONSTRUCCIONES BOGOTÁ LTDA"));
         QTRY_VERIFY(!ventana_abierta<Tfterceros>());
         // The caller takes the NIT and clears the field.
-        const QString nit = fdmter->nit_seleccionado;
+        const QString elegido = fdmter->nit_seleccionado;
         fdmter->nit_seleccionado.clear();
-        QCOMPARE(nit, QStringLiteral("830037946"));
+        QCOMPARE(elegido, QStringLiteral("830037946"));
     }
 
     void aPickIsReadOnReturnAndAnUntakenOneIsCleared()

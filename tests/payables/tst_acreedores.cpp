@@ -224,6 +224,10 @@ private slots:
         QTRY_VERIFY(g->viewport()->width() > 1000);
         QVERIFY2(g->columnViewportPosition(saldo) + g->columnWidth(saldo) <= g->viewport()->width(),
                  qPrintable(QStringLiteral("%1 + %2 > %3").arg(g->columnViewportPosition(saldo)).arg(g->columnWidth(saldo)).arg(g->viewport()->width())));
+        // With room for all, no column is cut: "Tipo" shows the type's whole name.
+        for (int k = 0; k < g->model()->columnCount(); ++k)
+            QVERIFY2(g->columnWidth(k) >= static_cast<QAbstractItemView *>(g)->sizeHintForColumn(k),
+                     qPrintable(g->model()->headerData(k, Qt::Horizontal).toString()));
         QVERIFY(!c->findChild<QPushButton *>("SelVarios")->isVisible());
         QVERIFY(!fdm->modo_consulta);
         Ventanas::cierre(c);

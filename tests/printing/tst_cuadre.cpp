@@ -27,7 +27,9 @@
 #include "purchasedocs/imprfacturac.h"
 #include "purchasedocs/imprnotacrp.h"
 #include "purchasedocs/imprnotadbp.h"
+#include "purchases/consfactpro.h"
 #include "purchases/consultacompra.h"
+#include "purchases/imprfactpro.h"
 #include "purchases/improrden.h"
 #include "purchases/imprremisionc.h"
 #include "returns/consdevolucion.h"
@@ -80,6 +82,8 @@ struct Clase
     std::function<Consulta(qint64)> consulta = {};
     // The demo documents (ID, DOC) when the kind's table does not give them.
     const char *documentos = nullptr;
+    // Prints by its report template, not by a stored layout of its prefix.
+    bool plantilla = false;
 };
 
 template <class T>
@@ -138,6 +142,26 @@ Consulta consulta_venta(qint64 id)
     if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
     return {{QStringLiteral("TOTAL FACTURA"), c.TConsultaTipo::numero(c.tipo_documento().raiz + QStringLiteral("_TOTAL"))},
             {QStringLiteral("TOTAL A PAGAR"), c.neto_pagar()}};
+}
+
+// The import invoice's consult: its total, VAT and expenses.
+Consulta consulta_importacion(qint64 id)
+{
+    TConsultaFactpro c;
+    if (c.abra(id) != TConsultaTipo::Apertura::Abierta) return {};
+    return {{QStringLiteral("TOTALFAC"), c.totales().total},
+            {QStringLiteral("IVAMONTO"), c.totales().ivamonto},
+            {QStringLiteral("TOTGASTOS"), c.totales().totgtos}};
+}
+
+// A voucher printed as its print form prints it.
+Impreso comprobante(FbConnection &c, qint64 id, Captura &cap)
+{
+    ImpresionComprobante p(c, id, false);
+    p.preparar = Captura::a_vista;
+    p.cargue();
+    const auto r = p.imprima();
+    return de(p, r == ImpresionComprobante::Impreso, cap, r == ImpresionComprobante::SinFormato ? QStringLiteral("sin formato") : QString());
 }
 
 Consulta consulta_compra(const TConsultaTipo::Definicion &d, qint64 id)
@@ -260,18 +284,27 @@ const QList<Clase> &clases()
              return ventas(p, cap, [&] { return p.imprima().renderizaciones > 0; });
          },
          consulta_venta<TConsCotizacion>},
-        {"comprobante contable", 1,
-         [](FbConnection &c, qint64 id, Captura &cap) {
-             ImpresionComprobante p(c, id, false);
-             p.preparar = Captura::a_vista;
-             p.cargue();
-             const auto r = p.imprima();
-             return de(p, r == ImpresionComprobante::Impreso, cap, r == ImpresionComprobante::SinFormato ? QStringLiteral("sin formato") : QString());
-         },
-         {},
-         // The vouchers whose type has a layout (the others print by the report template).
+        {"comprobante contable", 1, comprobante, {},
+         // The vouchers whose type has a layout.
          "SELECT FIRST 8 ENCO_CONSEC AS ID, TRIM(TICO_COD) || ' ' || ENCO_NUMERO AS DOC FROM COMPROBANTE_ENCABEZADO "
          "WHERE TRIM(TICO_COD) IN (SELECT PREF_PRE FROM FORMATOS WHERE TIDO_COD = 1)"},
+        {"comprobante por plantilla", 1, comprobante, {},
+         // The vouchers whose type has none print by the report template.
+         "SELECT FIRST 8 ENCO_CONSEC AS ID, TRIM(TICO_COD) || ' ' || ENCO_NUMERO AS DOC FROM COMPROBANTE_ENCABEZADO "
+         "WHERE TRIM(TICO_COD) NOT IN (SELECT PREF_PRE FROM FORMATOS WHERE TIDO_COD = 1)",
+         true},
+        {"factura de importacion", 137,
+         [](FbConnection &, qint64 id, Captura &cap) {
+             // No template in the folder: the built-in one.
+             TImprFactpro p(id, QDir::tempPath() + QStringLiteral("/cuadre-sin-plantillas"));
+             Impreso r;
+             r.hecho = p.imprima(Captura::a_vista) == SistemaReporte::Impreso && !cap.corridas.isEmpty();
+             r.motivo = r.hecho ? QString() : QStringLiteral("nada impreso ") + p.error();
+             if (r.hecho) r.paginas = cap.corridas.last();
+             r.cifras = TImprFactpro::cifras();
+             return r;
+         },
+         consulta_importacion, nullptr, true},
         {"redencion de puntos", 81,
          [](FbConnection &c, qint64 id, Captura &cap) {
              ImprRedencion p(c, Puntos::Quien::Cliente, id);
@@ -335,7 +368,7 @@ struct Lectura
     explicit Lectura(const RecordingCanvas &c)
     {
         RecordingCanvas medida;
-        for (const auto &t : c.texts()) {
+        for (const auto &t : c.pieces()) {
             medida.setFont(t.font, t.size, t.italic);
             medida.setStyle(t.bold, t.underline);
             const double w = medida.textWidth(t.text);
@@ -507,6 +540,11 @@ private slots:
             sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIDO_COD = 1 AND PREF_PRE = 'CI'")
                     .arg(tabla, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(','))));
         }
+        // A cost change of millions: its figures keep clear of each other on the line.
+        sql("INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO) "
+            "VALUES (702, '0000', '000702', DATE '2027-06-30', 'REVALUACION DE MAQUINARIA IMPORTADA')");
+        sql("INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTOANT, CACD_COSTONVO, CACD_COSTONANT, CACD_COSTONNVO) "
+            "VALUES (702, 1, 'A000002', 1150000.50, 1250000.75, 1149000.25, 1249000.50)");
         // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
         sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
             "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");
@@ -613,8 +651,8 @@ private slots:
             cuadre(l, p.cifras, id, k.consulta ? k.consulta(id) : Consulta());
             legible(l, p.cifras);
         }
-        // Every numbering in use of the kind has its layout.
-        const auto sin = ImpresionDocumento::lea(
+        // Every numbering in use of the kind has its layout (a print by report template needs none).
+        const auto sin = k.plantilla ? QList<FilaImpresion>() : ImpresionDocumento::lea(
             dm->Velmora,
             QStringLiteral("SELECT P.PREF_PRE FROM PREFIJOS P WHERE P.TIDO_COD = ? AND P.PREF_ACTIVO IS DISTINCT FROM 'N' AND NOT EXISTS "
                            "(SELECT 1 FROM FORMATOS F WHERE F.TIDO_COD = P.TIDO_COD AND F.PREF_PRE = P.PREF_PRE)"),

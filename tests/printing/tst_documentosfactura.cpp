@@ -9,7 +9,7 @@
 #include "platform/canvas.h"
 #include "invoicing/boletasorteo.h"
 #include "invoicing/certificadoretencion.h"
-#include "invoicing/imprfactura.h"
+#include "invoicing/prensafactura.h"
 #include "printing/sistemareporte.h"
 #include "invoicing/valeentrega.h"
 
@@ -81,7 +81,7 @@ class TstDocumentosFactura : public QObject, public EntornoDemo
         o.sorteo = sorteo;
         o.vale = vale;
         o.orden_entrega = orden;
-        return p.prensa(o);
+        return PrensaFactura(p).prensa(o);
     }
 
 private slots:

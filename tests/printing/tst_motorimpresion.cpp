@@ -3,6 +3,7 @@
 
 #include "platform/canvas.h"
 #include "printing/motorimpresion.h"
+#include "printing/reportebandas.h"
 #include "printing/variantesmotor.h"
 #include "printing/vocabulariofilas.h"
 #include "tests/support/lectorcodigos.h"
@@ -484,6 +485,49 @@ private slots:
         QCOMPARE(c.find(QStringLiteral("F2")).page, 1);
         QCOMPARE(c.find(QStringLiteral("F3")).page, 0); // an exhausted source prints nothing
         QCOMPARE(c.textsOnPage(2).size(), 3); // D4, D5 and the fixed text of the header
+    }
+
+    // The banded report marks what drew each text: a cell its field and row, a sum its field (a
+    // group's "KEY/FIELD"), each value inside a title or band text its parameter or field, placed
+    // where it is drawn; a named text is the print's own words; a text cell is cut where it would reach the next text.
+    void bandedReportMarksItsFields()
+    {
+        ReporteBandas r = ReporteBandas::desde_json(R"({"titulo": "{Empresa}", "textos": {"Empresa": "ACME"},
+            "subtitulos": ["Factura {PREF}-{NUMERO}"],
+            "bandas": [{"nombre": "G", "clave": "GRUPO", "encabezado": "Grupo {GRUPO}", "pie": "Total {GRUPO}"}],
+            "columnas": [{"titulo": "Descripción", "campo": "DES", "ancho": 1.0},
+                         {"titulo": "Total", "campo": "TOTAL", "ancho": 1.2, "alineacion": "derecha", "decimales": 2, "suma": true}],
+            "pie": "Total factura: {TOTALFAC}"})");
+        r.parametros = {{"PREF", "FI"}, {"NUMERO", "0000001"}, {"TOTALFAC", "1,500.00"}};
+        RecordingCanvas c;
+        r.dibuje(c, {{{"GRUPO", "A"}, {"DES", "TORNILLO HEXAGONAL DE ACERO INOXIDABLE"}, {"TOTAL", 1000.0}},
+                     {{"GRUPO", "A"}, {"DES", "ARANDELA"}, {"TOTAL", 500.0}}});
+        QStringList marcas;
+        RecordingCanvas::Text cortado;
+        for (const auto &t : c.pieces()) {
+            if (t.item.isEmpty()) continue;
+            if (t.item == QLatin1String("DES") && t.row == 0) cortado = t;
+            else marcas << QStringLiteral("%1 %2 %3").arg(t.item).arg(t.row).arg(t.text);
+        }
+        QCOMPARE(marcas, (QStringList{"PREF -1 FI", "NUMERO -1 0000001", "GRUPO -1 A", "TOTAL 0 1,000.00", "DES 1 ARANDELA",
+                                      "TOTAL 1 500.00", "GRUPO -1 A", "GRUPO/TOTAL -1 1,500.00", "TOTAL -1 1,500.00",
+                                      "TOTALFAC -1 1,500.00"}));
+        // The texts stay whole; their pieces sit where the whole text is drawn.
+        const auto sub = c.find("Factura FI-0000001");
+        QVERIFY(sub.page == 1 && sub.item.isEmpty() && sub.fields.size() == 2);
+        QVERIFY(c.find("ACME").page == 1 && c.find("ACME").fields.isEmpty());
+        for (const auto &t : c.pieces())
+            if (t.item == QLatin1String("NUMERO")) {
+                c.setFont(sub.font, sub.size);
+                QVERIFY(std::fabs(t.x - (sub.x + c.textWidth("Factura FI-"))) < 1e-9);
+            }
+        // The long description runs into the blank part of the next column, and stops short of its figure.
+        QVERIFY(cortado.text.endsWith(QStringLiteral("…")));
+        c.setFont(cortado.font, cortado.size);
+        const double fin = cortado.x + c.textWidth(cortado.text);
+        QVERIFY(fin > r.margen + 1.0);
+        const auto cifra = c.find("1,000.00");
+        QVERIFY(fin < cifra.x - c.textWidth("1,000.00"));
     }
 
     void snapshotRoundTrip()

@@ -392,8 +392,10 @@ private slots:
     }
 
     // The explosion numbers its rows in one run over the lines and down every level (a component
-    // with its own formula under its product), and a second consolidation of the same plan writes
-    // the same rows again from number 1.
+    // with its own formula under its product); a second consolidation of the same plan writes the
+    // same rows again from number 1, one of a plan that lost a line leaves none of the earlier
+    // rows behind, and one that got it back writes them all again; the assembly an earlier row
+    // led to is not kept by the row that replaces it.
     void explosion_numerada()
     {
         for (const auto &[comp, item, cant] : {std::tuple{"A000001", 1, 2}, std::tuple{"A000005", 2, 1}})
@@ -414,8 +416,17 @@ private slots:
             "5 1 A000004 A000001 6 2", "6 1 A000004 A000005 3 2", "7 3 A000004 A000004 1 0", "8 3 A000004 A000001 2 1",
             "9 3 A000004 A000005 1 1"};
         const QStringList consolidadas = {"A000008 3", "A000002 6", "A000003 3", "A000004 4", "A000001 8", "A000005 4"};
-        for (int vez = 0; vez < 2; ++vez) {
+        const QStringList sin_primera = {"1 3 A000004 A000004 1 0", "2 3 A000004 A000001 2 1", "3 3 A000004 A000005 1 1"};
+        const QStringList cons_sin_primera = {"A000004 1", "A000001 2", "A000005 1"};
+        struct Vez { const char *primera_anulada; QStringList filas, cons; };
+        const QList<Vez> veces = {{"N", esperadas, consolidadas}, {"N", esperadas, consolidadas},
+                                  {"S", sin_primera, cons_sin_primera}, {"N", esperadas, consolidadas}};
+        for (const Vez &v : veces) {
+            env->companySql("UPDATE PLAN_PRODUCCION_DET SET PLPD_ANULADO = ? WHERE PLPR_ID = 9901 AND PLPD_ITEM = 1",
+                            {QString::fromLatin1(v.primera_anulada)});
+            env->companySql("UPDATE PLAN_PRODUCCION_CONS SET PLPC_ORDENID = 77 WHERE PLPD_ID = 9901");
             env->companySql("EXECUTE PROCEDURE CONSOLIDE_PRODUCCION(9901)");
+            QCOMPARE(uno("SELECT COUNT(*) FROM PLAN_PRODUCCION_CONS WHERE PLPD_ID = 9901 AND PLPC_ORDENID IS NOT NULL").toInt(), 0);
             QStringList filas, cons;
             for (const QVariantList &r : dm->Velmora.select(QStringLiteral(
                      "SELECT PLCP_ITEM, PLPD_ITEM, ARTI_PROD, ARTI_COD, PLCP_CANT, PLCP_NIVEL FROM PLAN_PRODUCCION_CONS_PROD "
@@ -426,8 +437,8 @@ private slots:
             for (const QVariantList &r : dm->Velmora.select(QStringLiteral(
                      "SELECT ARTI_COD, PLPC_CANT FROM PLAN_PRODUCCION_CONS WHERE PLPD_ID = 9901 ORDER BY PLPC_ITEM")))
                 cons << r[0].toString() + QLatin1Char(' ') + QString::number(r[1].toDouble());
-            QCOMPARE(filas, esperadas);
-            QCOMPARE(cons, consolidadas);
+            QCOMPARE(filas, v.filas);
+            QCOMPARE(cons, v.cons);
         }
         env->companySql("DELETE FROM PLAN_PRODUCCION WHERE PLPR_ID = 9901");
         env->companySql("DELETE FROM ARTICULOS_PRODUCTO WHERE ARTI_COD = 'A000004'");

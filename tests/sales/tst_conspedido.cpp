@@ -325,25 +325,25 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.lAuditoria->text().startsWith(QStringLiteral("ID:34001")));
-        QVERIFY(!w.pAnulado->isVisible());
+        QVERIFY(!w.paneles().pAnulado->isVisible());
         QCOMPARE(w.grilla->property("nombre_archivo").toString(), QStringLiteral("pedidoPD0000001"));
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
-        QVERIFY(w.pPeso->isVisible());
-        QVERIFY(w.lPeso->text().startsWith(QStringLiteral("Peso Total: ")));
+        QVERIFY(w.paneles().pPeso->isVisible());
+        QVERIFY(w.paneles().lPeso->text().startsWith(QStringLiteral("Peso Total: ")));
         QTest::keyClick(&w, Qt::Key_Escape);
-        QVERIFY(!w.pPeso->isVisible());
+        QVERIFY(!w.paneles().pPeso->isVisible());
         QVERIFY(w.isVisible());
         QTest::keyClick(&w, Qt::Key_F11, Qt::ShiftModifier);
-        QVERIFY(w.pUtilidad->isVisible());
+        QVERIFY(w.paneles().pUtilidad->isVisible());
         QTest::keyClick(&w, Qt::Key_F5);
-        QVERIFY(!w.pUtilidad->isVisible());
+        QVERIFY(!w.paneles().pUtilidad->isVisible());
         QTest::keyClick(&w, Qt::Key_F5);
-        QVERIFY(w.pLinea->isVisible());
+        QVERIFY(w.paneles().pLinea->isVisible());
         fact->id_pedido() = QStringLiteral("34002");
         Tfconspedido a;
         a.show();
         QVERIFY(QTest::qWaitForWindowExposed(&a));
-        QVERIFY(a.pAnulado->isVisible());
+        QVERIFY(a.paneles().pAnulado->isVisible());
         QVERIFY(a.lEstado->isVisible());
     }
 

@@ -13,7 +13,9 @@
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -144,6 +146,49 @@ private slots:
         const auto h = dm->Velmora.select("SELECT EOS, REMITE FROM HISTORIA_MENSAJES('VENDEDOR')");
         QCOMPARE(h.size(), 1);
         QCOMPARE(h[0][0].toString() + h[0][1].toString(), QStringLiteral("STodos"));
+    }
+
+    // The alert never takes the keyboard from the work, and a modal window puts it aside until it
+    // closes (above it the alert could take no click); a poll during a modal window shows none.
+    void alertLeavesTheKeyboardAndStandsAsideForModalWindows()
+    {
+        mensaje("VENDEDOR", "ADMIN", "uno", QDate(2026, 8, 19), QTime(18, 0));
+        arranque("ADMIN");
+        ventana->abra_ventana("Tfmensaje");
+        QMdiSubWindow *sub = Ventanas::busque_hija(ventana->area(), "Tfmensaje");
+        QVERIFY(sub);
+        auto *campo = qobject_cast<Tfmensaje *>(sub->widget())->texto();
+        ventana->alerta()->close();
+        ventana->activateWindow();
+        campo->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(ventana.get()));
+        QCOMPARE(QApplication::focusWidget(), campo);
+
+        ventana->Timer3Timer(); // the message comes back
+        Tfalerta *a = ventana->alerta();
+        QVERIFY(a->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), ventana.get());
+        QTRY_COMPARE(QApplication::focusWidget(), campo);
+
+        QDialog caja(ventana.get());
+        caja.setModal(true);
+        caja.show();
+        QCoreApplication::processEvents();
+        QVERIFY(!a->isVisible());
+        QVERIFY(!ventana->temporizador_mensajes()->isActive()); // still open, only put aside
+        caja.accept();
+        QCoreApplication::processEvents();
+        QVERIFY(a->isVisible());
+        QVERIFY(a->texto(0).contains("uno"));
+        QTRY_COMPARE(QApplication::focusWidget(), campo);
+
+        a->close();
+        caja.show();
+        QCoreApplication::processEvents();
+        ventana->Timer3Timer();
+        QVERIFY(!a->isVisible());
+        QVERIFY(ventana->temporizador_mensajes()->isActive()); // it comes at a poll after the box
+        caja.accept();
     }
 
     void replyOpensTheWindowAddressedToTheAuthor()
