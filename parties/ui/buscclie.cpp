@@ -163,6 +163,16 @@ void Tfbuscclie::activada()
         cierre_ventana();
         return;
     }
+    // The cursor comes back to the name column of its row.
+    const DataSetModel *m = m_grilla->dataSetModel();
+    const int nombre = m_core->ds().fieldIndex(QStringLiteral("TERC_NOM"));
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (nombre >= 0 && m->fieldOfColumn(c) == nombre) {
+            const QModelIndex actual = m_grilla->currentIndex();
+            if (m_grilla->model()->rowCount() > 0)
+                m_grilla->setCurrentIndex(m_grilla->model()->index(std::max(actual.row(), 0), c));
+            break;
+        }
     if (m_core->cursor_en_busqueda()) m_buscar->setFocus();
     else m_grilla->setFocus();
 }

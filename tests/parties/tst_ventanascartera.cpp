@@ -113,6 +113,12 @@ private slots:
         fdm->modo_consulta = true;
         auto *b = abra<Tfbuscclie>("Tfbuscclie");
         QVERIFY(!b->findChild<QPushButton *>("Selecciona")->isVisible());
+        // Each activation puts the cursor on the name column of its row.
+        QTRY_COMPARE(b->grid()->currentIndex().column(), 2);
+        b->grid()->setCurrentIndex(b->grid()->model()->index(1, 0));
+        emit qobject_cast<QMdiSubWindow *>(b->parentWidget())->aboutToActivate();
+        QCOMPARE(b->grid()->currentIndex().column(), 2);
+        QCOMPARE(b->grid()->currentIndex().row(), 1);
         QLineEdit *s = b->busqueda();
         s->setFocus();
         QTest::keyClicks(s, "fe");
