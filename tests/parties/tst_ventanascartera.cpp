@@ -108,6 +108,23 @@ private slots:
             QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
     }
 
+    // The orders of a customer: a child window of its own size, placed with its own allowances,
+    // listing the year up to today.
+    void ordersOfACustomerWindow()
+    {
+        fdm->tipo_destino = QStringLiteral("34");
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        auto *d = abra<Tfdocvtaxcli>("Tfdocvtaxcli");
+        QVERIFY(fdm->tipo_destino.isEmpty() && fdmter->nit_consulta.isEmpty());
+        QCOMPARE(d->size(), QSize(790, 290));
+        auto *sub = qobject_cast<QMdiSubWindow *>(d->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->geometry().topLeft(),
+                 Ventanas::geometria_fija(ventana->area()->viewport()->size(), sub->size(), 130, 140).topLeft());
+        QCOMPARE(d->findChild<QLabel *>("desde")->text(), fdm->hoy().addDays(-365).toString("yyyy/MM/dd"));
+        QVERIFY(!d->findChild<QPushButton *>("Seleccionar"));
+    }
+
     void hubToStatementAndMovements()
     {
         fdm->modo_consulta = true;
