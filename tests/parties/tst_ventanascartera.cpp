@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -151,6 +152,8 @@ private slots:
         auto *c = abierta<Tfcartcliente>();
         QVERIFY(c);
         QCOMPARE(c->grid()->model()->rowCount(), 9);
+        QVERIFY(c->grid()->verticalHeader()->isVisible()); // rows numbered
+        QCOMPARE(c->grid()->model()->headerData(0, Qt::Vertical).toInt(), 1);
         QVERIFY(!c->findChild<QPushButton *>("Seleciona")->isVisible()); // consultation mode
         QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,775,000.00"));
         captura("cartcliente");
@@ -195,6 +198,7 @@ private slots:
         QTest::keyClick(b->grid(), Qt::Key_F9);
         auto *m = abierta<Tfmovcliente>();
         QVERIFY(m);
+        QVERIFY(m->grid()->verticalHeader()->isVisible()); // rows numbered
         QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,225,000.00"));
         // "F5:Actualizar" (a button taking no focus) while a date is still being typed: an
         // impossible date is refused with its message and the period stays; a good one is the
