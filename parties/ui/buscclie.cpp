@@ -5,6 +5,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
 #include "platform/windowregistry.h"
 
 #include <QBrush>
@@ -98,6 +99,12 @@ Tfbuscclie::Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *pare
     m_grilla = grilla(&m_core->ds(), forma.campos, forma.titulos, QString::fromUtf8(forma.archivo),
                       QString::fromUtf8(forma.titulo_archivo));
     m_grilla->setTiempoBusqueda(m_core->duracion_busqueda_ms());
+    // Under the grid: first, prior, next, last and the rows read again.
+    m_cuerpo->addWidget(new Navegador(m_grilla, {{}, {}, {}, {}, [this] {
+                                          m_core->actualice();
+                                          m_grilla->refresque();
+                                      }},
+                                      this));
     filtros(m_grilla, 1, 3);
     ClientDataSet *ds = &m_core->ds();
     if (forma.estilo)

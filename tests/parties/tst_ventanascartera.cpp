@@ -33,6 +33,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -146,6 +147,14 @@ private slots:
         QTest::keyClicks(s, "rreteria");
         QTest::qWait(1300);
         QCOMPARE(b->grid()->model()->rowCount(), 1);
+        // The navigator under the grid moves the cursor and reads the rows again.
+        auto *nav = b->findChild<QWidget *>("navegador");
+        QVERIFY(nav && nav->findChild<QToolButton *>("Primero") && nav->findChild<QToolButton *>("Último"));
+        QVERIFY(!nav->findChild<QToolButton *>("Insertar"));
+        fdm->Velmora.execute(QStringLiteral("UPDATE TERCEROS SET TERC_TEL = '604 0000000' WHERE TERC_NIT = '900555111'"));
+        nav->findChild<QToolButton *>("Refrescar")->click();
+        QCOMPARE(b->grid()->model()->rowCount(), 1);
+        QCOMPARE(b->grid()->model()->index(0, 7).data().toString(), QStringLiteral("604 0000000"));
         b->grid()->setFocus();
         b->grid()->setCurrentIndex(b->grid()->model()->index(0, 0));
         QTest::keyClick(b->grid(), Qt::Key_F8);
