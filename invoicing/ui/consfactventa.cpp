@@ -108,7 +108,9 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
         {"Tasa cambio:", "tasa", 3, 0}, {"Tipo F.E.:", "tipofe", 3, 2}, {"CUFE:", "cufe", 3, 4},
     };
     for (const auto &c : cabecera) {
-        g->addWidget(new QLabel(QString::fromUtf8(c.titulo)), c.fila, c.col);
+        auto *titulo = new QLabel(QString::fromUtf8(c.titulo), this);
+        titulo->setObjectName(QStringLiteral("t_") + QLatin1String(c.nombre));
+        g->addWidget(titulo, c.fila, c.col);
         g->addWidget(campo(QString::fromLatin1(c.nombre)), c.fila, c.col + 1);
     }
     // Fields the settings or the prefix's authorisation show.
@@ -176,14 +178,21 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
         t->addWidget(titulo, n / 4, (n % 4) * 2);
         QLabel *l = campo(QString::fromLatin1(c.nombre));
         if (!QByteArray("obs despacho transp covinoc tflete").contains(c.nombre)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->addWidget(l, n / 4, (n % 4) * 2 + 1);
+        if (QByteArray(c.nombre) == "iva") {
+            // The VAT amount carries the button of its bases.
+            auto *caja = new QHBoxLayout;
+            caja->addWidget(l, 1);
+            bBases = new QPushButton(QStringLiteral("..."), this);
+            bBases->setObjectName(QStringLiteral("bBases"));
+            bBases->setFocusPolicy(Qt::NoFocus);
+            bBases->setMaximumWidth(28);
+            caja->addWidget(bBases);
+            t->addLayout(caja, n / 4, (n % 4) * 2 + 1);
+        } else {
+            t->addWidget(l, n / 4, (n % 4) * 2 + 1);
+        }
         ++n;
     }
-    bBases = new QPushButton(QStringLiteral("..."), this);
-    bBases->setObjectName(QStringLiteral("bBases"));
-    bBases->setFocusPolicy(Qt::NoFocus);
-    bBases->setMaximumWidth(28);
-    t->addWidget(bBases, 0, 8);
     v->addLayout(t);
     // Panels shown on request, each hidden again by its button.
     auto *paneles = new QHBoxLayout;
@@ -491,6 +500,7 @@ void Tfconsfactventa::aplique_opciones()
         if (auto *t = findChild<QLabel *>(QStringLiteral("t_") + QLatin1String(p.campo))) t->setVisible(ver);
     }
     etiqueta(QStringLiteral("tasa"))->setVisible(v.campo(QStringLiteral("tasa")));
+    findChild<QLabel *>(QStringLiteral("t_tasa"))->setVisible(v.campo(QStringLiteral("tasa")));
     // Totals the settings show.
     const bool decreto = v.campo(QStringLiteral("decreto")) || v.campo(QStringLiteral("consumo"));
     const struct
