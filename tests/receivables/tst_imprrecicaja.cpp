@@ -312,8 +312,8 @@ private slots:
     }
 
     // The e-mail: a customer without an address gets the notice and no PDF is written; with an
-    // address the stand-in receives "-RECIBO DE CAJA" with the PDF, no deposit print opens and
-    // no copy is counted; a refused login, a server that never answers and a certificate the
+    // address the stand-in receives "-RECIBO DE CAJA" with the PDF, the deposit prints open and
+    // the copy is counted as for paper; a refused login, a server that never answers and a certificate the
     // installation does not trust give "ERROR: " and send nothing.
     void correo()
     {
@@ -353,14 +353,15 @@ private slots:
         QCOMPARE(adj.size(), 1);
         QCOMPARE(adj[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Recibo de Caja No RC090001.PDF"));
         QVERIFY(QByteArray::fromBase64(adj[0].toObject().value(QStringLiteral("data")).toString().toLatin1()).startsWith("%PDF"));
-        QCOMPARE(depositos, 0);
-        QCOMPARE(copias(), 0);
+        QCOMPARE(depositos, 2);
+        QCOMPARE(copias(), 1);
         // The next print goes to the printer (here the preview) again.
         Captura cap;
         p->preparar = Captura::a_vista;
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(cap.vistas, 1);
-        QCOMPARE(depositos, 2);
+        QCOMPARE(depositos, 4);
+        QCOMPARE(copias(), 2);
         p->preparar = nullptr;
 
         QTcpServer mudo;
