@@ -107,7 +107,9 @@ EntregaDocumento::Resultado ImprReciCaja::email()
 {
     DocumentoEntrega d;
     d.pdf = archivo_correo();
+    m_correoImprimio = false;
     d.imprima = [this](const QString &pdf) {
+        m_correoImprimio = true;
         m_archivoPdf = pdf;
         try {
             imprima(false);

@@ -390,6 +390,23 @@ private slots:
             QCOMPARE(smtp.messageCount(), 1);
             f.deshaga();
         }
+
+        // The window: a customer without an address keeps it open; a sent mail ends it as a
+        // print does.
+        limpie_dialogos();
+        sql("UPDATE TERCEROS SET TERC_EMAIL = NULL WHERE TERC_NIT = '900555111'");
+        QVERIFY(TipoDocumento::de(61).entregue_impresion(79601));
+        std::unique_ptr<Tfimprrecicaja> w(
+            qobject_cast<Tfimprrecicaja *>(WindowRegistry::instance().create(QStringLiteral("Tfimprrecicaja"), nullptr)));
+        QVERIFY(w);
+        w->cConsignaciones->setChecked(false);
+        w->show();
+        w->bEmail->click();
+        QVERIFY(w->isVisible());
+        sql("UPDATE TERCEROS SET TERC_EMAIL = 'compras@tornillofeliz.example' WHERE TERC_NIT = '900555111'");
+        w->bEmail->click();
+        QCOMPARE(smtp.messageCount(), 2);
+        QVERIFY(!w->isVisible());
     }
 };
 
