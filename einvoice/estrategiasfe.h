@@ -45,6 +45,8 @@ struct BibliotecaFamiliaFE
     bool rotulos = false;
     // The texts of a refused line and of a missing answer when they are not the frame's.
     QString error_linea, sin_respuesta;
+    // Answer statuses of a refused line that are passed over without a word.
+    QStringList estados_callados;
     // The invoice whose health-sector section goes with the document, by the document's id
     // (empty: the document is the invoice).
     QString consulta_factura;

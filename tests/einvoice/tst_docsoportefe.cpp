@@ -285,6 +285,37 @@ private slots:
         QCOMPARE(llamadas().size(), 1);
     }
 
+    // A "208" answer line: the purchase invoice passes over it in silence, the debit note tells
+    // it like any refused line; the accepted line after it is stored on both.
+    void biblioteca_estado208_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("dicho");
+        QTest::newRow("factura") << 21 << qint64(4) << false;
+        QTest::newRow("nota debito") << 51 << qint64(2) << true;
+    }
+    void biblioteca_estado208()
+    {
+        QFETCH(int, tipo);
+        QFETCH(qint64, id);
+        QFETCH(bool, dicho);
+        x.e.limpie_dialogos();
+        por_biblioteca(tipo);
+        const QVariantList d = tipo == 21 ? fdm->Velmora.selectRow("SELECT TRIM(PREF_PRE), FACO_NUMERO FROM FACTURAS_COMPRA WHERE FACO_ID = ?", {id})
+                                          : fdm->Velmora.selectRow("SELECT TRIM(PREF_PRE), NDPR_NUMERO FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = ?", {id});
+        const QByteArray doc = (d.value(0).toString() + QString::number(d.value(1).toString().toLongLong())).toLatin1();
+        respuesta_biblioteca("1|208|Documento procesado\n1|200|" + doc + "|" + cuds('e').toLatin1() + "\n");
+        QCOMPARE(FormaImprCompra::envie(tipo, id).estado, ResultadoFE::Aceptado);
+        QCOMPARE(tipo == 21 ? factura4() : debito2(), cuds('e'));
+        const QStringList t = x.e.dialogs->texts();
+        const bool hay = std::any_of(t.begin(), t.end(), [](const QString &m) {
+            return m.startsWith(QStringLiteral("Error enviando documento soporte electrónico:1|208|Documento_procesado"));
+        });
+        QVERIFY2(hay == dicho, qPrintable(t.join(QLatin1Char('\n'))));
+        x.e.limpie_dialogos();
+    }
+
     // A return goes by its invoice's numbering (type 21) once the invoice has its code; an
     // answer line naming another document is passed over; no answer file is told.
     void biblioteca_devolucion()
