@@ -395,6 +395,36 @@ private slots:
         QVERIFY(x.server->requests().isEmpty());
     }
 
+    // FACTURA1's operation of a supplier note: "10" only for a supplier marked resident; one
+    // marked "N" or with no mark is "11".
+    void factura1_residente_data()
+    {
+        QTest::addColumn<QVariant>("residente");
+        QTest::addColumn<QString>("opera");
+        QTest::newRow("residente") << QVariant(QStringLiteral("S")) << "10";
+        QTest::newRow("no residente") << QVariant(QStringLiteral("N")) << "11";
+        QTest::newRow("sin marca") << QVariant() << "11";
+    }
+    void factura1_residente()
+    {
+        QFETCH(QVariant, residente);
+        QFETCH(QString, opera);
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 4", {cuds('a')});
+        const QString nit = fdm->Velmora.scalar("SELECT TERC_NIT FROM NOTAS_CREDITO_PROVEEDOR WHERE NCPR_ID = 2").toString();
+        x.e.sql("UPDATE PROVEEDORES SET PROV_RESIDENTE = ? WHERE TERC_NIT = ?", {residente, nit});
+        x.server->clearRequests();
+        x.server->setAnswers({kLogin, kValido});
+        const ResultadoFE r = FormaImprCompra::envie(52, 2);
+        x.e.sql("UPDATE PROVEEDORES SET PROV_RESIDENTE = 'S' WHERE TERC_NIT = ?", {nit});
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 2);
+        const QJsonObject envio = QJsonDocument::fromJson(q.at(1).body).object();
+        const QString xml = QString::fromUtf8(QByteArray::fromBase64(envio.value(QStringLiteral("base64doc")).toString().toLatin1()));
+        QVERIFY2(xml.contains(QStringLiteral("<tipoOpera>") + opera + QStringLiteral("</tipoOpera>")), qPrintable(xml));
+        x.server->clearRequests();
+    }
+
     // The print form's opening: the handed-over invoice is sent, then its print data are loaded,
     // so the print holds the code just stored; the hand-over is empty again.
     void impresion_con_codigo()
