@@ -183,6 +183,7 @@ private slots:
         QTest::newRow("credit subtotal") << 52 << 1 << "SUBTOTAL" << "950.0000";
         QTest::newRow("credit support kind") << 52 << 1 << "TIPO DOC SOPORTE" << "Factura compra";
         QTest::newRow("credit no page") << 52 << 1 << "NUMERO PAGINA" << "";
+        QTest::newRow("credit no date in words") << 52 << 1 << "FECHA LETRAS" << "";
         QTest::newRow("credit total") << 52 << 2 << "TOTAL" << "5950.0000";
         QTest::newRow("debit subtotal") << 51 << 1 << "SUBTOTAL" << "1000.0000";
         QTest::newRow("debit days due") << 51 << 1 << "DIAS VENCE" << "2026/03/25";
