@@ -469,6 +469,26 @@ private slots:
         QCOMPARE(x.server->requests().size(), 2);
     }
 
+    // FACTURA1's login that lets nothing be sent: an accepted answer without its token, and a
+    // refusal with its status; nothing is stored.
+    void factura1_login_data()
+    {
+        QTest::addColumn<Answer>("login");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin token") << json("{\"mensaje\" : \"usuario &amp; clave\"}") << "Error autenticacion: {\"mensaje\" : \"usuario & clave\"}";
+        QTest::newRow("rechazado") << json("No autorizado", 401) << "Error, respuesta:401-No autorizado";
+    }
+    void factura1_login()
+    {
+        QFETCH(Answer, login);
+        QFETCH(QString, mensaje);
+        x.server->setAnswers({login});
+        FormaImprCompra::envie(21, 4);
+        QCOMPARE(factura4(), QString());
+        QCOMPARE(x.server->requests().size(), 1);
+        QVERIFY2(x.e.dialogs->texts().contains(mensaje), qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
+    }
+
     // A send killed between the provider's answer and the store leaves its claim: the next
     // opening sends again, and the provider's "Factura existente" gives the code, stored once.
     void factura1_envio_interrumpido()
