@@ -295,6 +295,18 @@ private slots:
         sql(QStringLiteral("UPDATE FORMATOS SET FORM_NROITEMS = 15 WHERE TIDO_COD = 21 AND PREF_PRE = 'FC'"));
     }
 
+    // The set-up dialog's caption: "Output Options" on the credit note, "Opciones" on the debit note.
+    void tituloOpciones()
+    {
+        CapturaImpresion cap;
+        auto c = abra<ImprNotacrp>(1);
+        QCOMPARE(c->imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(c->sistema().titulo_configuracion, QStringLiteral("Output Options"));
+        auto d = abra<ImprNotadbp>(1);
+        QCOMPARE(d->imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(d->sistema().titulo_configuracion, QStringLiteral("Opciones"));
+    }
+
     // "F12:Email" of both notes: the supplier's two addresses and the copy, the subject and text of
     // each note, its own PDF; no account or no supplier address sends nothing and says which; no
     // layout mails nothing, not even an older file of the same note.
