@@ -2,11 +2,7 @@
 -- (voucher type CP) and, from the supplier FERRETERIA EL TORNILLO FELIZ (900555111), three purchase
 -- invoices (1 posted into its voucher, 2 annulled, 3 open), a return of invoice 3, a credit note
 -- and a debit note, an advance and a purchase order.
--- Suppliers from here on: they take the suppliers' account the entry posting credits, as the
--- demo's other suppliers have it.
-UPDATE TERCEROS SET TERC_PROV = 'S', TERC_CTAPROVEEDOR = COALESCE(TERC_CTAPROVEEDOR, '220505'),
-       TERC_CTAPROVNIIF = COALESCE(TERC_CTAPROVNIIF, '220505')
- WHERE TERC_NIT IN ('900555111', '811044882');
+UPDATE TERCEROS SET TERC_PROV = 'S' WHERE TERC_NIT IN ('900555111', '811044882');
 INSERT INTO PROVEEDORES (TERC_NIT, GRPR_COD, PROV_RETEFTE, PROV_RTEIVA, PROV_RTEICA, PROV_RTCREE, PROV_RTFTEBASE, PROV_RTIVABASE, PROV_RTICABASE, PROV_SIMPLIFICADO)
   VALUES ('900555111', '01', 2.5, 0, 0.966, 0, 1000000, 0, 0, 'N');
 INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_AUTO, PREF_ACTUAL, PREF_IVAINC, PREF_ACTIVO, SUCU_ID)
