@@ -349,7 +349,7 @@ void Tfconscotizacion::pie(QLineEdit *e, const QString &campo)
 
 int Tfconscotizacion::fila() const
 {
-    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return VistaVenta::fila(grilla);
 }
 
 void Tfconscotizacion::muestre()
@@ -390,8 +390,7 @@ void Tfconscotizacion::muestre()
         eDtoMonto->setReadOnly(true);
     }
     lAuditoria->setText(c.auditoria());
-    m_paneles.pAnulado->setVisible(c.anulado());
-    m_paneles.lRazon->setText(c.razon());
+    VistaVenta::muestre_anulado(m_paneles, c);
     lDestino->setText(c.destino().isEmpty() ? QString() : QStringLiteral("Cotización pasada a ") + c.destino());
     lDestino->setVisible(!c.destino().isEmpty());
     modelo->refresque();
