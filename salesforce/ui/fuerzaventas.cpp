@@ -51,20 +51,27 @@ int codigo(const QString &texto)
     return ok ? c : -1;
 }
 
+// The salespeople grid's name columns.
+constexpr int kColumnaNombrePunto = 8, kColumnaNombreSucursal = 10, kColumnaNombreLista = 14;
+
 } // namespace
 
 // ---- salespeople -----------------------------------------------------------------------------
 
 Tfvendedores::Tfvendedores(QWidget *parent)
     : VentanaClasificacion(FuerzaVentas::vendedores(),
-                           {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_CONTADO"},
-                            {44, 170, 90, 44, 140, 140, 90, 50, 56, 50, 60, 44, 50, 60}},
+                           {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_ESTADO", "VEND_CONTADO"},
+                            {44, 170, 90, 44, 140, 140, 90, 44, 110, 44, 110, 50, 60, 44, 110, 50, 60}},
                            {"VEND_COD", "VEND_NOMBRE", "VEND_CC", "VEND_ESTADO", "VEND_DIRECCION", "VEND_EMAIL", "VEND_TELEFONOS",
-                            "PTVT_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "PROY_COD", "CENT_COD"},
-                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta", "Agencia",
-                            "Contado", "Grp", "Lista", "Centro", "Subcentro"},
+                            "PTVT_ID", "PTVT_ID", "SUCU_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "VEND_LISTA",
+                            "PROY_COD", "CENT_COD"},
+                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta|Cód.",
+                            "Pt.Vta|Nombre", "Agencia|Cód.", "Agencia|Nombre", "Contado", "Grp", "Lista|Cód.", "Lista|Nombre",
+                            "Centro", "Subcentro"},
                            parent)
 {
+    // The state is active "A" or inactive "I".
+    m_vista->valores_casilla(QStringLiteral("VEND_ESTADO"), QStringLiteral("A"), QStringLiteral("I"));
     int pos = 1;
     connect(boton_antes(fila(), pos, QStringLiteral("F5:Comisiones"), QStringLiteral("Comisiones"), QStringLiteral("Tfcomiventa")),
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfcomiventa"), true, true); });
@@ -86,6 +93,10 @@ Tfvendedores::Tfvendedores(QWidget *parent)
     lista(QStringLiteral("SUCU_ID"), l.sucursales);
     lista(QStringLiteral("VEND_LISTA"), l.listas);
     lista(QStringLiteral("PROY_COD"), l.centros);
+    // Beside the point of sale, branch and list codes, the names they stand for.
+    for (const auto &[columna, nombres] : {std::pair{kColumnaNombrePunto, l.nombre_punto}, {kColumnaNombreSucursal, l.nombre_sucursal},
+                                           {kColumnaNombreLista, l.nombre_lista}})
+        m_modelo->setNombreColumna(columna, [nombres](const QVariant &c) { return c.isNull() ? QString() : nombres.value(c.toString().trimmed()); });
     auto subcentros = [this] {
         ClientDataSet &ds = m_core->ds();
         const QString centro = ds.isEmpty() || ds.recNo() < 0 ? QString() : ds.text(QStringLiteral("PROY_COD")).trimmed();

@@ -157,6 +157,37 @@ private slots:
         sql("DELETE FROM VENDEDORES WHERE VEND_COD = 41");
     }
 
+    // The salespeople grid names the point of sale, branch and list beside their codes, and its
+    // "Activo" box reads and writes the "A"/"I" state.
+    void vendedoresNombresYEstado()
+    {
+        sql("INSERT INTO LISTAS_VENDEDOR (LIVE_ID, LIVE_NOMBRE) VALUES (91, 'LISTA NORTE')");
+        sql("INSERT INTO VENDEDORES (VEND_COD, VEND_NOMBRE, VEND_ESTADO, VEND_CONTADO, PTVT_ID, SUCU_ID, VEND_LISTA) "
+            "VALUES (42, 'VENDEDOR NOMBRES', 'I', 'N', 1, 1, 91)");
+        auto *w = new Tfvendedores;
+        QPointer<Tfvendedores> vivo(w);
+        w->show();
+        QAbstractItemModel *m = w->grilla()->model();
+        QStringList titulos;
+        for (int c = 0; c < m->columnCount(); ++c) titulos << m->headerData(c, Qt::Horizontal).toString();
+        int fila = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().trimmed() == QLatin1String("42")) fila = r;
+        QVERIFY(fila >= 0);
+        auto celda = [&](const char *titulo) { return m->index(fila, int(titulos.indexOf(QLatin1String(titulo)))); };
+        QCOMPARE(celda("Pt.Vta|Nombre").data().toString(), QStringLiteral("CAJA MEDELLIN"));
+        QCOMPARE(celda("Agencia|Nombre").data().toString(), QStringLiteral("MEDELLIN CENTRO"));
+        QCOMPARE(celda("Lista|Nombre").data().toString(), QStringLiteral("LISTA NORTE"));
+        QVERIFY(!(celda("Pt.Vta|Nombre").flags() & Qt::ItemIsEditable));
+        QCOMPARE(celda("Activo").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(m->setData(celda("Activo"), Qt::Checked, Qt::CheckStateRole));
+        w->Grabar();
+        QCOMPARE(uno(QStringLiteral("SELECT VEND_ESTADO FROM VENDEDORES WHERE VEND_COD = 42")).toString(), QStringLiteral("A"));
+        delete vivo.data();
+        sql("DELETE FROM VENDEDORES WHERE VEND_COD = 42");
+        sql("DELETE FROM LISTAS_VENDEDOR WHERE LIVE_ID = 91");
+    }
+
     // The zones window: a new zone, its sub-zone and that sub-zone's sector typed in the three
     // grids go to the database with one F2; the grids show only the current parent's rows.
     void ventanaZonas()
