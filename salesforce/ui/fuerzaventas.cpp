@@ -141,6 +141,9 @@ Tfcomiventa::Tfcomiventa(QWidget *parent)
                            {"COMI_ID", "COMI_INICIAL", "COMI_FINAL", "COMI_PORC"}, {"#", "Monto inicial", "Monto final", "Comision %"},
                            parent)
 {
+    m_modelo->setMascara(QStringLiteral("COMI_INICIAL"), QStringLiteral("#,###.00"));
+    m_modelo->setMascara(QStringLiteral("COMI_FINAL"), QStringLiteral("#,###.00"));
+    m_modelo->setMascara(QStringLiteral("COMI_PORC"), QStringLiteral("###.00"));
 }
 
 // ---- collectors ------------------------------------------------------------------------------
@@ -189,6 +192,7 @@ Tfcomicobro::Tfcomicobro(QWidget *parent)
                            {"CMCB_ITEM", "CMCB_DIASINI", "CMCB_DIASFIN", "CMCB_PORC"}, {"#", "Dias desde", "Días hasta", "Comisión%"},
                            parent)
 {
+    m_modelo->setMascara(QStringLiteral("CMCB_PORC"), QStringLiteral("###.00"));
 }
 
 // ---- groups and lists ------------------------------------------------------------------------

@@ -186,4 +186,5 @@ Tfhistoventas::Tfhistoventas(QWidget *parent)
                            {"HIVE_ANO", "HIVE_MES", "SUCU_ID", "HIVE_VENTA"}, {"Año", "Mes", "Agencia", "Venta mes"}, parent)
 {
     lista(QStringLiteral("SUCU_ID"), FuerzaVentas::listas_vendedor(0).sucursales);
+    m_modelo->setMascara(QStringLiteral("HIVE_VENTA"), QStringLiteral("#,###.00"));
 }

@@ -81,6 +81,10 @@ private slots:
         ds.setValue(QStringLiteral("COMI_FINAL"), 1000000);
         ds.setValue(QStringLiteral("COMI_PORC"), 2);
         ds.post();
+        // Amounts with thousands separators, the rate with two decimals.
+        QAbstractItemModel *m = w->grilla()->model();
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1,000,000.00"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("2.00"));
         w->core().nuevo();
         ds.edit();
         ds.setValue(QStringLiteral("VEND_COD"), 99999); // no such salesperson: the database refuses it
