@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 VELMORA_REGISTER_WINDOW(Tfvendedores);
 VELMORA_REGISTER_WINDOW(Tfcomiventa);
 VELMORA_REGISTER_WINDOW(Tfcobrador);
@@ -51,8 +53,8 @@ int codigo(const QString &texto)
     return ok ? c : -1;
 }
 
-// The salespeople grid's name columns.
-constexpr int kColumnaNombrePunto = 8, kColumnaNombreSucursal = 10, kColumnaNombreLista = 14;
+// The salespeople grid's point of sale, branch name and list columns.
+constexpr int kColumnaPunto = 7, kColumnaNombreSucursal = 9, kColumnaLista = 12;
 
 } // namespace
 
@@ -61,13 +63,11 @@ constexpr int kColumnaNombrePunto = 8, kColumnaNombreSucursal = 10, kColumnaNomb
 Tfvendedores::Tfvendedores(QWidget *parent)
     : VentanaClasificacion(FuerzaVentas::vendedores(),
                            {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_ESTADO", "VEND_CONTADO"},
-                            {44, 170, 90, 44, 140, 140, 90, 44, 110, 44, 110, 50, 60, 44, 110, 50, 60}},
+                            {44, 170, 90, 44, 140, 140, 90, 110, 44, 110, 50, 60, 110, 50, 60}},
                            {"VEND_COD", "VEND_NOMBRE", "VEND_CC", "VEND_ESTADO", "VEND_DIRECCION", "VEND_EMAIL", "VEND_TELEFONOS",
-                            "PTVT_ID", "PTVT_ID", "SUCU_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "VEND_LISTA",
-                            "PROY_COD", "CENT_COD"},
-                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta|Cód.",
-                            "Pt.Vta|Nombre", "Agencia|Cód.", "Agencia|Nombre", "Contado", "Grp", "Lista|Cód.", "Lista|Nombre",
-                            "Centro", "Subcentro"},
+                            "PTVT_ID", "SUCU_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "PROY_COD", "CENT_COD"},
+                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta",
+                            "Agencia|Cód.", "Agencia|Nombre", "Contado", "Grp", "Lista", "Centro", "Subcentro"},
                            parent)
 {
     // The state is active "A" or inactive "I".
@@ -89,14 +89,17 @@ Tfvendedores::Tfvendedores(QWidget *parent)
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tflistvend"), false, false); });
     // The code columns offer their codes; the sub-centres follow the current row's centre.
     const FuerzaVentas::ListasVendedor l = FuerzaVentas::listas_vendedor(fdm ? fdm->sucursal : 0);
-    lista(QStringLiteral("PTVT_ID"), l.puntos);
     lista(QStringLiteral("SUCU_ID"), l.sucursales);
-    lista(QStringLiteral("VEND_LISTA"), l.listas);
     lista(QStringLiteral("PROY_COD"), l.centros);
-    // Beside the point of sale, branch and list codes, the names they stand for.
-    for (const auto &[columna, nombres] : {std::pair{kColumnaNombrePunto, l.nombre_punto}, {kColumnaNombreSucursal, l.nombre_sucursal},
-                                           {kColumnaNombreLista, l.nombre_lista}})
-        m_modelo->setNombreColumna(columna, [nombres](const QVariant &c) { return c.isNull() ? QString() : nombres.value(c.toString().trimmed()); });
+    // The point of sale and the list are chosen and shown by name; the branch's name stands beside its code.
+    for (const auto &[columna, codigos, nombres] : {std::tuple{kColumnaPunto, l.puntos, l.nombre_punto}, {kColumnaLista, l.listas, l.nombre_lista}}) {
+        DelegadoCodigos::Codigos c;
+        for (const QString &codigo : codigos) c.append({codigo, nombres.value(codigo)});
+        m_grilla->setItemDelegateForColumn(columna, new DelegadoCodigos([c](const QModelIndex &) { return c; }, true, m_grilla));
+    }
+    m_modelo->setNombreColumna(kColumnaNombreSucursal, [n = l.nombre_sucursal](const QVariant &c) {
+        return c.isNull() ? QString() : n.value(c.toString().trimmed());
+    });
     auto subcentros = [this] {
         ClientDataSet &ds = m_core->ds();
         const QString centro = ds.isEmpty() || ds.recNo() < 0 ? QString() : ds.text(QStringLiteral("PROY_COD")).trimmed();

@@ -11,6 +11,7 @@
 #include "salesforce/fuerzaventas.h"
 #include "salesforce/ui/fuerzaventas.h"
 #include "shell/catalogo.h"
+#include "shell/ui/catalogos.h"
 #include "shell/ui/ventanas.h"
 
 #include <QPointer>
@@ -161,7 +162,8 @@ private slots:
         sql("DELETE FROM VENDEDORES WHERE VEND_COD = 41");
     }
 
-    // The salespeople grid names the point of sale, branch and list beside their codes, and its
+    // The salespeople grid shows the point of sale and the list by name and the branch's name
+    // beside its code, and its
     // "Activo" box reads and writes the "A"/"I" state.
     void vendedoresNombresYEstado()
     {
@@ -178,11 +180,16 @@ private slots:
         for (int r = 0; r < m->rowCount(); ++r)
             if (m->index(r, 0).data().toString().trimmed() == QLatin1String("42")) fila = r;
         QVERIFY(fila >= 0);
-        auto celda = [&](const char *titulo) { return m->index(fila, int(titulos.indexOf(QLatin1String(titulo)))); };
-        QCOMPARE(celda("Pt.Vta|Nombre").data().toString(), QStringLiteral("CAJA MEDELLIN"));
+        auto celda = [&](const char *titulo) { return m->index(fila, int(titulos.indexOf(QString::fromUtf8(titulo)))); };
+        const auto nombre = [&](const char *titulo) {
+            auto *d = dynamic_cast<DelegadoCodigos *>(w->grilla()->itemDelegateForColumn(celda(titulo).column()));
+            return d ? d->texto(celda(titulo)) : QString();
+        };
+        QCOMPARE(nombre("Pt.Vta"), QStringLiteral("CAJA MEDELLIN"));
+        QCOMPARE(nombre("Lista"), QStringLiteral("LISTA NORTE"));
+        QCOMPARE(celda("Agencia|Cód.").data().toString(), QStringLiteral("1"));
         QCOMPARE(celda("Agencia|Nombre").data().toString(), QStringLiteral("MEDELLIN CENTRO"));
-        QCOMPARE(celda("Lista|Nombre").data().toString(), QStringLiteral("LISTA NORTE"));
-        QVERIFY(!(celda("Pt.Vta|Nombre").flags() & Qt::ItemIsEditable));
+        QVERIFY(!(celda("Agencia|Nombre").flags() & Qt::ItemIsEditable));
         QCOMPARE(celda("Activo").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         QVERIFY(m->setData(celda("Activo"), Qt::Checked, Qt::CheckStateRole));
         w->Grabar();
