@@ -145,6 +145,8 @@ Tfptosdiasesp::Tfptosdiasesp(QWidget *parent)
                            {"PTDE_FECINI", "PTDE_FECFIN", "PTDE_HORINI", "PTDE_HORFIN", "PTDE_FACTOR"},
                            {"Fecha inicial", "Fecha final", "Hora inicial", "Hora final", "Factor"}, parent)
 {
+    // The hours are typed and shown as hours and minutes.
+    fechas_y_horas(m_grilla, *m_modelo, m_core->ds());
 }
 
 Tffactorptosv::Tffactorptosv(QWidget *parent)

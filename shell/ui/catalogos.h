@@ -28,6 +28,9 @@ QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent);
 // The editors of a grid's columns by their fields: numbers as `delegado_numero`, texts limited to
 // the field's length. Columns that already have an editor keep it.
 void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds);
+// The date and time columns of a grid typed as text: dates yyyy/MM/dd, times HH:mm; a text that is
+// none is said and the cell keeps its value.
+void fechas_y_horas(QTableView *g, const DataSetModel &modelo, const ClientDataSet &ds);
 
 // A column that stores a code chosen from a list of codes (shown by name when asked); the list
 // may depend on the row (the sub-centres of the row's cost centre).

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 namespace {
@@ -313,6 +314,45 @@ private slots:
 
     // "F5:Redimir" takes the window's own customer, also with an empty ledger in the period; the
     // concept factors' grid keeps its rows and stays open when the save is refused.
+    // Special days: hours shown and typed as hours and minutes; a text that is no hour is said
+    // and the cell keeps its hour.
+    void horasDiasEspeciales()
+    {
+        sql("INSERT INTO PUNTOS_DIASESPECIAL (PTDE_ID, PTDE_FECINI, PTDE_FECFIN, PTDE_HORINI, PTDE_HORFIN, PTDE_FACTOR) "
+            "VALUES (95, '2024-03-01', '2024-03-02', '14:00', '16:00', 2)");
+        auto *w = new Tfptosdiasesp;
+        QPointer<Tfptosdiasesp> vivo(w);
+        w->show();
+        QAbstractItemModel *m = w->grilla()->model();
+        int fila = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data(Qt::EditRole).toDate() == QDate(2024, 3, 1)) fila = r;
+        QVERIFY(fila >= 0);
+        const QModelIndex fin = m->index(fila, 3);
+        QAbstractItemDelegate *d = w->grilla()->itemDelegateForColumn(3);
+        QVERIFY(d);
+        auto *sd = static_cast<QStyledItemDelegate *>(d);
+        QCOMPARE(sd->displayText(fin.data(Qt::EditRole), QLocale()), QStringLiteral("16:00"));
+        auto *dia = static_cast<QStyledItemDelegate *>(w->grilla()->itemDelegateForColumn(0));
+        QVERIFY(dia);
+        QCOMPARE(dia->displayText(m->index(fila, 0).data(Qt::EditRole), QLocale()), QStringLiteral("2024/03/01"));
+        const auto escriba = [&](const QString &t) {
+            QLineEdit e;
+            e.setText(t);
+            d->setModelData(&e, m, fin);
+            QCoreApplication::processEvents();
+        };
+        escriba(QStringLiteral("17:30"));
+        QCOMPARE(fin.data(Qt::EditRole).toTime(), QTime(17, 30));
+        escriba(QStringLiteral("25:99"));
+        QCOMPARE(fin.data(Qt::EditRole).toTime(), QTime(17, 30));
+        QVERIFY(!dialogs->texts().isEmpty());
+        w->Grabar();
+        QCOMPARE(uno("SELECT PTDE_HORFIN FROM PUNTOS_DIASESPECIAL WHERE PTDE_ID = 95").toTime(), QTime(17, 30));
+        delete vivo.data();
+        sql("DELETE FROM PUNTOS_DIASESPECIAL WHERE PTDE_ID = 95");
+    }
+
     void ventanas()
     {
         ter->nit_consulta = QStringLiteral("830037946");
