@@ -5,6 +5,7 @@
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
+#include "platform/datasetmodel.h"
 #include "platform/clientdataset.h"
 #include "salesforce/puntos.h"
 #include "salesforce/ui/puntos.h"
@@ -18,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QFile>
 #include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -242,6 +245,36 @@ private slots:
         QCOMPARE(uno("SELECT PTVR_NUMERO FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID = ?", {ib}).toString(), QStringLiteral("000043"));
         // The salesperson's ledger carries the redemption as a credit.
         QCOMPARE(uno("SELECT PTVT_CR FROM PUNTOS_VENDEDOR WHERE PTVT_TIPODOC = 81 AND PTVT_IDDOC = ?", {ib}).toDouble(), 20.0);
+    }
+
+    // The customer redemptions list shows the annulment as a check box and has its navigator, as
+    // the customer ledger does.
+    void busquedaYLibroConNavegador()
+    {
+        sql("INSERT INTO PUNTOS_REDENCION (PTRE_ID, PTRE_NUMERO, PTRE_FECHA, PTRE_NIT, PTPR_COD, PTRE_PUNTOS, PTRE_ANULADO) "
+            "VALUES (99001, '990001', CURRENT_DATE, '890900608', 'P001', 10, 'S')");
+        auto *w = new Tfbuscredencion;
+        QPointer<Tfbuscredencion> vivo(w);
+        w->show();
+        // The database numbers the redemption from its prefix.
+        w->texto()->setText(uno("SELECT PTRE_NUMERO FROM PUNTOS_REDENCION WHERE PTRE_ID = 99001").toString());
+        w->findChildren<QRadioButton *>().first()->setChecked(true); // "&Número"
+        w->Buscar();
+        QAbstractItemModel *m = w->grilla_redenciones()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Anulado"));
+        QCOMPARE(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m->index(0, 4).data().toString().isEmpty());
+        QVERIFY(w->findChild<QToolButton *>(QStringLiteral("ultimo")));
+        delete vivo.data();
+        sql("DELETE FROM PUNTOS_REDENCION WHERE PTRE_ID = 99001");
+
+        ter->nit_consulta = QStringLiteral("890900608");
+        auto *l = new Tfptoscliente;
+        QPointer<Tfptoscliente> libro(l);
+        l->show();
+        for (const char *b : {"primero", "anterior", "siguiente", "ultimo"}) QVERIFY2(l->findChild<QToolButton *>(QLatin1String(b)), b);
+        delete libro.data();
     }
 
     // A provisional row left by this user is recovered with its values; Abort deletes only it.
