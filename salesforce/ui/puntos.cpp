@@ -374,6 +374,8 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     m_libro->lea(false);
     m_grilla->refresque();
     muestre_saldos();
+    // A customer's balances follow the ledger's final date each time the period is read again.
+    for (CampoFecha *f : {m_desde, m_hasta, m_fechaImp}) connect(f, &CampoFecha::fechaDigitada, this, [this] { muestre_saldos(); });
     tamano(704, 518);
     termine();
 }

@@ -5,6 +5,7 @@
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
+#include "platform/campodigitado.h"
 #include "platform/datasetmodel.h"
 #include "platform/clientdataset.h"
 #include "salesforce/puntos.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -269,12 +271,29 @@ private slots:
         delete vivo.data();
         sql("DELETE FROM PUNTOS_REDENCION WHERE PTRE_ID = 99001");
 
-        ter->nit_consulta = QStringLiteral("890900608");
+        // The ledger's balances follow its final date: 40 points earned ten days ago are not
+        // there at a final date twenty days back.
+        const QString nit = QStringLiteral("800197268");
+        sql("INSERT INTO PUNTOS_CLIENTE (PTCL_ID, PTCL_NIT, PTCL_FECHA, PTCL_TIPODOC, PTCL_IDDOC, PTCL_DB) "
+            "VALUES (0, ?, DATEADD(-10 DAY TO CURRENT_DATE), 31, 0, 40)",
+            {nit});
+        ter->nit_consulta = nit;
         auto *l = new Tfptoscliente;
         QPointer<Tfptoscliente> libro(l);
         l->show();
         for (const char *b : {"primero", "anterior", "siguiente", "ultimo"}) QVERIFY2(l->findChild<QToolButton *>(QLatin1String(b)), b);
+        auto *acum = l->findChild<QLabel *>(QStringLiteral("acumulados"));
+        QVERIFY(acum);
+        QCOMPARE(acum->text(), QStringLiteral("40"));
+        auto *hasta = l->findChild<CampoFecha *>(QStringLiteral("hasta"));
+        QVERIFY(hasta);
+        const QDate antes = QDate::currentDate().addDays(-20);
+        hasta->setDate(antes);
+        emit hasta->fechaDigitada(antes);
+        QCOMPARE(acum->text(), QStringLiteral("0"));
+        QCOMPARE(l->libro().movimientos.recordCount(), 0);
         delete libro.data();
+        sql("DELETE FROM PUNTOS_CLIENTE WHERE PTCL_NIT = ?", {nit});
     }
 
     // A provisional row left by this user is recovered with its values; Abort deletes only it.
