@@ -187,6 +187,10 @@ private slots:
         QCOMPARE(uno("SELECT PTRE_NUMERO FROM PUNTOS_REDENCION WHERE PTRE_ID = ?", {id}).toString(), QStringLiteral("000123"));
         QCOMPARE(uno("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = 81").toString(), QStringLiteral("000124"));
         QCOMPARE(uno("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 81 AND AUDI_OPER = 'I' AND AUDI_IDDOC = ?", {id}).toInt(), 1);
+        // The consult's registration line: date, hour and user of that row, as the document consults show it.
+        const QString registro = ConsultaRedencion::lea(Puntos::Quien::Cliente, id).registro;
+        QVERIFY2(registro.startsWith(QStringLiteral("Registro: ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-')),
+                 qPrintable(registro));
         QCOMPARE(saldo(nit), 0.0);
 
         // The search annuls it (points back), then only an administrator deletes it.
