@@ -536,7 +536,8 @@ QWidget *DelegadoCodigos::createEditor(QWidget *parent, const QStyleOptionViewIt
 {
     auto *c = new QComboBox(parent);
     c->addItem(QString(), QVariant());
-    for (const auto &[codigo, nombre] : m_lista(i)) c->addItem(m_nombre ? nombre : codigo.toString(), codigo);
+    for (const auto &[codigo, nombre] : m_lista(i))
+        c->addItem(m_nombre ? nombre : m_listaConNombre ? codigo.toString() + QLatin1Char(' ') + nombre : codigo.toString(), codigo);
     return c;
 }
 

@@ -40,6 +40,8 @@ public:
     using Codigos = QList<QPair<QVariant, QString>>;
     using Lista = std::function<Codigos(const QModelIndex &)>;
     DelegadoCodigos(Lista lista, bool nombre, QObject *parent);
+    // The cell shows the code and its drop-down lists each code with its name.
+    void lista_con_nombre() { m_listaConNombre = true; }
     Codigos opciones(const QModelIndex &i) const { return m_lista(i); }
     // What the cell shows: the name of its code, or the code.
     QString texto(const QModelIndex &i) const;
@@ -54,6 +56,7 @@ protected:
 private:
     Lista m_lista;
     bool m_nombre;
+    bool m_listaConNombre = false;
 };
 class VentanaCatalogo : public QWidget
 {
