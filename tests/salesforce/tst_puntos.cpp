@@ -289,6 +289,7 @@ private slots:
         auto *acum = l->findChild<QLabel *>(QStringLiteral("acumulados"));
         QVERIFY(acum);
         QCOMPARE(acum->text(), QStringLiteral("40"));
+        QCOMPARE(l->grilla_libro()->textoPie(QStringLiteral("PTCL_DB")), QStringLiteral("40")); // "#,###", as its column
         auto *hasta = l->findChild<CampoFecha *>(QStringLiteral("hasta"));
         QVERIFY(hasta);
         const QDate antes = QDate::currentDate().addDays(-20);
