@@ -216,6 +216,17 @@ bool ImprDevolucion::abra()
 QString ImprDevolucion::prefijo() const { return texto(m_filas.value(0).value(QStringLiteral("PREF"))); }
 QString ImprDevolucion::numero() const { return texto(m_filas.value(0).value(QStringLiteral("NUMERO"))); }
 double ImprDevolucion::trm() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TRM")); }
+bool ImprDevolucion::moneda_visible() const
+{
+    const QVariant t = m_conn.scalar(QStringLiteral("SELECT DEVT_TRM FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id});
+    return t.isNull() || t.toDouble() != 1;
+}
+
+bool ImprDevolucion::moneda_predeterminada() const
+{
+    return facturacion("FACTURAS", "IMPRIMIR EN MONEDA EXTRANJERA DE FORMA PREDETERMINADA SI TRM DIFERENTE DE 1") == QLatin1String("SI");
+}
+
 double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TOTALFAC")); }
 
 QString ImprDevolucion::cude() const
@@ -504,6 +515,7 @@ ReglasEntrega ImprDevolucion::reglas() const
     r.texto_aviso = QStringLiteral("Adjunto devolución expedida a su nombre por valor de ");
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");
     r.sin_aviso = r.sin_correo;
+    r.aviso_al_correo = true;
     r.ruta_mensajeria = QStringLiteral("/send-message");
     r.miembro_numero.clear();
     r.mensaje = QStringLiteral("Estimado cliente, adjunto la devolución No. ") + prefijo() + numero() +

@@ -43,6 +43,10 @@ public:
     QString numero() const;
     double total() const;
     double trm() const;
+    // The foreign-currency box is offered for a rate other than 1 (an empty rate counts as 0),
+    // ticked from the start when so configured.
+    bool moneda_visible() const;
+    bool moneda_predeterminada() const;
     // The CUDE as stored on the return now (also right after this opening's send); read once
     // per rendering, whose pages all print it.
     QString cude() const;

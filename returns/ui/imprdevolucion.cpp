@@ -75,9 +75,17 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    ckmoneda->setVisible(m_impresion->trm() != 1 && m_impresion->trm() != 0);
+    bool moneda = false, marcada = false;
+    FbConnection::guarded([&] {
+        moneda = m_impresion->moneda_visible();
+        marcada = moneda && m_impresion->moneda_predeterminada();
+    });
+    ckmoneda->setVisible(moneda);
+    ckmoneda->setChecked(marcada); // ticking it reloads the rows in the foreign currency
     ckOrden->setVisible(m_impresion->orden_entrega);
     ckOrden->setChecked(m_impresion->orden_entrega);
+    // The customer's notice of the return, when configured (not to a point of sale's customer).
+    FbConnection::guarded([&] { m_impresion->aviso(); });
     // Sized again with the boxes this return shows.
     DialogoImpresion::centre(this, 345, 182, 150);
 }

@@ -321,6 +321,56 @@ private slots:
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
     }
 
+    // Opening the window: the customer's notice goes to its own address with the return's total
+    // (never to a point of sale's customer), and the foreign-currency box is offered for a rate
+    // other than 1 (an empty one included), ticked from the start when so configured.
+    void aviso_y_moneda_al_abrir()
+    {
+        const QString correo = uno(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = '901555222'")).toString().trimmed();
+        QVERIFY(!correo.isEmpty());
+        const auto abra_ventana = [] {
+            return TipoDocumento::de(33).entregue_impresion(33002) ? std::make_unique<Tfimprdevolucion>() : nullptr;
+        };
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO"), QStringLiteral("SI"));
+        int antes = smtp->messageCount();
+        {
+            auto w = abra_ventana();
+            QVERIFY(w->impresion());
+            QVERIFY(w->ckmoneda->isHidden());
+            QCOMPARE(smtp->messageCount(), antes + 1);
+            const QJsonObject m = smtp->parsed(antes);
+            QVERIFY(m[QStringLiteral("to")].toString().contains(correo));
+            QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-DEVOLUCION No DV000002"));
+            QVERIFY2(m[QStringLiteral("body")].toString().startsWith(
+                         QString::fromUtf8("Adjunto devolución expedida a su nombre por valor de 399,840.0")),
+                     qPrintable(m[QStringLiteral("body")].toString()));
+        }
+        sql("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE, TERC_NIT) VALUES (97, 'CAJA AVISO', '901555222')");
+        antes = smtp->messageCount();
+        { auto w = abra_ventana(); }
+        QCOMPARE(smtp->messageCount(), antes);
+        sql("DELETE FROM PUNTO_VENTA WHERE PTVT_ID = 97");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO"), QStringLiteral("NO"));
+
+        const QString predeterminada = QStringLiteral("IMPRIMIR EN MONEDA EXTRANJERA DE FORMA PREDETERMINADA SI TRM DIFERENTE DE 1");
+        struct Caso { const char *trm; const char *ajuste; bool visible, marcada; };
+        for (const Caso &k : {Caso{"NULL", "SI", true, true}, Caso{"3900", "NO", true, false}, Caso{"3900", "SI", true, true},
+                              Caso{"1", "SI", false, false}}) {
+            sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = %1 WHERE DEVT_ID = 33002").arg(QLatin1String(k.trm)));
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), predeterminada, QLatin1String(k.ajuste));
+            auto w = abra_ventana();
+            QVERIFY(w->impresion());
+            QVERIFY2(w->ckmoneda->isHidden() == !k.visible, k.trm);
+            QVERIFY2(w->ckmoneda->isChecked() == k.marcada, k.trm);
+            QCOMPARE(w->impresion()->extranjera, k.marcada);
+        }
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = 1 WHERE DEVT_ID = 33002");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), predeterminada, QStringLiteral("NO"));
+        QVERIFY2(dialogs->texts().filter(QStringLiteral("ERROR")).isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+    }
+
     // Last: it removes the DV layout. The general one exists, yet the message shows.
     void sin_formato_del_prefijo()
     {
