@@ -7,6 +7,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "printing/formato.h"
+#include "printing/itemscomunes.h"
 #include "printing/notaelectronica.h"
 #include "printing/variantesmotor.h"
 #include "sales/imprpedido.h"
@@ -142,6 +143,48 @@ const Consulta consultasDetalle[] = {
 const char *const articuloDevolucion[] = {"ARTICULO NIVEL RIESGO", "ARTICULO INVIMA RIESGO", "ARTICULO CODIGO ATC",
                                           "ARTICULO CONTROLADO", "ARTICULO REGULADO", "ARTICULO VALOR REGULADO",
                                           "URL ARTICULO"};
+
+// The delivery order's smaller vocabulary: any other item prints nothing on it.
+const QStringList &itemsEncabezadoOrden()
+{
+    static const QStringList l = [] {
+        QStringList n{"PREFIJO", "NUMERO", "NUMERO BARRAS", "NUMERO COMPLETO BARRAS", "FECHA", "FECHA LETRAS", "FACTURA",
+                      "FECHA FACTURA", "REMISION", "NIT", "NIT BARRAS", "TERCERO NOMBRE", "CLIENTE NOMBRE", "DV",
+                      "TERCERO DIRECCION", "TERCERO DIRECCION PRINCIPAL", "TERCERO CIUDAD PRINCIPAL",
+                      "TERCERO TELEFONO PRINCIPAL", "TERCERO CONDICIONES", "TERCERO CIUDAD", "TERCERO TELEFONO",
+                      "TERCERO CONTACTO", "TERCERO FAX", "TERCERO CELULAR", "CLIENTE OBSERVACIONES", "CLIENTE GRUPO",
+                      "CLIENTE LISTA", "CLIENTE CODIGO", "ZONA CODIGO", "ZONA NOMBRE", "VENDEDOR", "NOMBRE VENDEDOR",
+                      "PUNTO DE VENTA", "NOMBRE PUNTO VENTA", "BODEGA", "NOMBRE BODEGA", "REFERENCIA CLIENTE",
+                      "REFERENCIA NOMBRE", "OBSERVACIONES", "ORDEN DEL CLIENTE", "COMISION_PORCENTAJE", "COMISION_MONTO",
+                      "SUBTOTAL", "SUBTOTAL SIN IMPTOS", "SUBTOTAL NETO", "SUBTOTAL MAS DESCUENTO ITEM",
+                      "DESCUENTO PIE PORCENTAJE", "DESCUENTO PIE MONTO", "VALOR ADICIONAL", "IVA TOTAL",
+                      "RETEFUENTE PORCENTAJE", "RETEFUENTE MONTO", "RETENCION IVA PORCENTAJE", "RETENCION IVA MONTO",
+                      "RETENCION ICA PORCENTAJE", "RETENCION ICA MONTO", "RETENCION CREE PORCENTAJE",
+                      "RETENCION CREE MONTO", "VALOR EXTRA", "TOTAL FACTURA", "TOTAL A PAGAR", "TOTAL FACTURA LETRAS",
+                      "TOTAL A PAGAR LETRAS", "TOTAL CONSUMO", "BASE INALC", "TOTAL INALC", "SUMA DESCUENTOS ITEM",
+                      "PESO FACTURA", "SUMA EXENTOS", "SUMA CANTIDADES", "SUMA GRAVADOS", "NOMBRE COPIA",
+                      "NOMBRE USUARIO", "CODIGO USUARIO", "NUMERO PAGINA", "PAGINAS TOTALES", "NUMERO DE ITEMS",
+                      "FECHA REGISTRO", "HORA REGISTRO", "USUARIO REGISTRO", "NOMBRE COMPANIA", "DIR COMPANIA",
+                      "TELS COMPANIA", "NIT COMPANIA", "ENCABEZA COMPANIA", "LOGO COMPANIA"};
+        for (int i = 1; i <= 5; ++i) n << QStringLiteral("SUMA TARIFA %1").arg(i) << QStringLiteral("IVA TARIFA %1").arg(i);
+        return n;
+    }();
+    return l;
+}
+
+const QStringList &itemsDetalleOrden()
+{
+    static const QStringList l{
+        "ARTICULO CODIGO", "ARTICULO DESCRIPCION", "CANTIDAD", "NUMERO ITEM", "ARTICULO CODIGO BARRAS", "ARTICULO INVIMA",
+        "ARTICULO CUM", "ARTICULO BARRAS", "ARTICULO DESC. ADICIONAL", "LOTE", "SERIALES", "UNIDAD", "FACTOR CANTIDAD",
+        "REFERENCIA ITEM", "BODEGA ITEM", "NOMBRE BODEGA ITEM", "STAND ITEM", "PRECIO UNITARIO",
+        "DESCUENTO ITEM PORCENTAJE", "DESCUENTO ITEM MONTO", "DESCUENTO ITEM TOTAL", "PRECIO NETO", "PRECIO NETO SIN IVA",
+        "PRECIO NETO MAS IVA", "IVA ITEM PORCENTAJE", "IVA ITEM MONTO", "IMPOCONSUMO ITEM", "INALC ITEM",
+        "SUBTOTAL ITEM SIN DESCUENTO", "SUBTOTAL ITEM", "TOTAL ITEM", "ARTICULO GRUPO", "ARTICULO SUBGRUPO",
+        "ARTICULO MARCA", "GRUPO NOMBRE", "SUBGRUPO NOMBRE", "MARCA NOMBRE", "OBSERVACIONES ITEM", "ARTICULO FOTO",
+        "ARTICULO PESO", "ARTICULO ANCHO", "ARTICULO ALTO", "ARTICULO LARGO"};
+    return l;
+}
 
 template <typename T> const T *busque_item(const T *begin, const T *end, const QString &nombre)
 {
@@ -283,7 +326,7 @@ QString ImprDevolucion::texto_qr() const
     return NotaElectronica::texto_qr(d);
 }
 
-Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
+Valor ImprDevolucion::encabezado_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
     const FilaImpresion h = m_filas.value(0);
     if (const Columna *col = busque_item(std::begin(encabezadoDevolucion), std::end(encabezadoDevolucion), nombre))
@@ -331,7 +374,7 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
     return ImpresionDocumento::encabezado(nombre, c);
 }
 
-Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
+Valor ImprDevolucion::detalle_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
     const FilaImpresion f = m_filas.value(c.fila);
     if (const Columna *col = busque_item(std::begin(detalleDevolucion), std::end(detalleDevolucion), nombre))
@@ -383,6 +426,67 @@ Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
     return ImpresionDocumento::detalle(nombre, c);
 }
 
+Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    if (m_bodega.isEmpty()) return encabezado_devolucion(nombre, c);
+    if (!itemsEncabezadoOrden().contains(nombre)) return Valor::nada();
+    const FilaImpresion h = m_filas.value(0);
+    const QVariant nit = h.value(QStringLiteral("NIT"));
+    const auto de_cliente = [&](const char *sql) { return busque(QLatin1String(sql), {nit}); };
+    if (nombre == QLatin1String("TERCERO NOMBRE")) {
+        Valor v = valor(Valor::Texto, h.value(QStringLiteral("NOMTERCERO")));
+        // A highlighted customer's name prints in italics.
+        v.cursiva = texto(m_conn.scalar(QStringLiteral("SELECT CLIE_RESALTAR FROM CLIENTES WHERE TERC_NIT = ?"), {nit})) ==
+                    QLatin1String("S");
+        return v;
+    }
+    if (nombre == QLatin1String("TERCERO CIUDAD PRINCIPAL")) return de_cliente("SELECT TERC_CIU FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("TERCERO TELEFONO PRINCIPAL")) return de_cliente("SELECT TERC_TEL FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("TERCERO CONDICIONES"))
+        return de_cliente("SELECT CLIE_INSTRUCCIONES FROM CLIENTES WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("CLIENTE OBSERVACIONES")) return de_cliente("SELECT TERC_OBS FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("CLIENTE LISTA"))
+        return de_cliente("SELECT L.LIPR_NOM FROM LISTA_PRECIOS L, CLIENTES C WHERE C.LIPR_COD = L.LIPR_COD AND C.TERC_NIT = ?");
+    // The customer's order reference of the invoice the return refers to.
+    if (nombre == QLatin1String("ORDEN DEL CLIENTE"))
+        return busque(QStringLiteral("SELECT F.FACT_ORDENCLI FROM FACTURAS F, DEVOLUCIONES_VENTAS D WHERE F.FACT_ID = D.DEVT_FACTID "
+                                     "AND D.DEVT_ID = ?"),
+                      {m_id});
+    if (nombre == QLatin1String("COMISION_PORCENTAJE") || nombre == QLatin1String("COMISION_MONTO")) {
+        const QString t = texto(h.value(nombre.endsWith(QLatin1String("MONTO")) ? QStringLiteral("COMIMONTO") : QStringLiteral("COMIPORC")));
+        return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+    }
+    if (nombre == QLatin1String("PESO FACTURA")) return valor(Valor::Numero, h.value(QStringLiteral("SUMPESO")));
+    if (nombre == QLatin1String("NOMBRE COPIA")) {
+        const QString copia = TrabajoImpresion::nombre_copia(m_conn, kDevolucion, m_id);
+        return copia.isEmpty() ? Valor::nada() : Valor::txt(copia);
+    }
+    if (nombre == QLatin1String("HORA REGISTRO")) return valor(Valor::Texto, h.value(QStringLiteral("HORA")));
+    // The registration is the return's own (type 33), not of the order's layout type.
+    if (nombre == QLatin1String("FECHA REGISTRO") || nombre == QLatin1String("USUARIO REGISTRO"))
+        return ItemsComunes::valor(nombre, m_conn, kDevolucion, m_id, c.pagina).value_or(Valor::nada());
+    Valor v = encabezado_devolucion(nombre, c);
+    // The order's rates print as plain numbers.
+    if (v.tipo == Valor::Porcentaje) v.tipo = Valor::Numero;
+    return v;
+}
+
+Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
+{
+    if (m_bodega.isEmpty()) return detalle_devolucion(nombre, c);
+    if (!itemsDetalleOrden().contains(nombre)) return Valor::nada();
+    const FilaImpresion f = m_filas.value(c.fila);
+    if (nombre == QLatin1String("NOMBRE BODEGA ITEM"))
+        return busque(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {f.value(QStringLiteral("BODITEM"))});
+    if (nombre == QLatin1String("STAND ITEM")) return valor(Valor::Texto, f.value(QStringLiteral("STAND")));
+    Valor v = detalle_devolucion(nombre, c);
+    // Only the unit price and the line subtotal are currency on an order; every other figure is a plain number.
+    const bool moneda = nombre == QLatin1String("PRECIO UNITARIO") || nombre == QLatin1String("SUBTOTAL ITEM");
+    if (v.tipo == Valor::Porcentaje || v.tipo == Valor::Moneda || v.tipo == Valor::Numero)
+        v.tipo = moneda ? Valor::Moneda : Valor::Numero;
+    return v;
+}
+
 int ImprDevolucion::filas_contables(const QString &libro)
 {
     return int((libro == QLatin1String("N") ? m_contablesN : m_contablesC).size());
@@ -425,7 +529,7 @@ TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con
     t.previsualizar = previsualizar && con_dialogo && pdf.isEmpty();
     t.archivo_pdf = pdf;
     t.titulo = (m_bodega.isEmpty() ? QStringLiteral("Devolucion en venta No. ") : QStringLiteral("Orden entrega Bodega ") + m_bodega +
-                                                                                      QStringLiteral(" Devolucion No. ")) +
+                                                                                      QStringLiteral(" devolucion ")) +
                prefijo() + numero();
     if (pdf.isEmpty()) t.preparar = preparar;
     m_trabajo = &t;

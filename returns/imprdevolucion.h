@@ -90,6 +90,9 @@ public:
 
 private:
     void registre();
+    // The return's vocabulary; a delivery order takes its own items from it.
+    Valor encabezado_devolucion(const QString &nombre, const ContextoImpresion &c);
+    Valor detalle_devolucion(const QString &nombre, const ContextoImpresion &c);
     TrabajoImpresion::Resultado rendere(const QString &pdf, bool con_dialogo);
     QString facturacion(const char *categoria, const char *propiedad) const;
 

@@ -63,7 +63,7 @@ private slots:
         fact = std::make_unique<Tfdmfact>();
         SistemaReporte::vista_previa = [this](SistemaReporte &s, RecordingCanvas &r) {
             vistas << r;
-            titulos << s.titulo_vista;
+            titulos << s.titulo_trabajo;
         };
         const QString clave = QStringLiteral("Clave-Devolucion-4410");
         ca = std::make_unique<testservers::TestCa>();
@@ -218,6 +218,44 @@ private slots:
         const QStringList t = textos(vistas.first());
         QVERIFY(t.contains(QStringLiteral("ARTICULO DEMO 1")));
         QVERIFY(!t.contains(QStringLiteral("ARTICULO DEMO 2")));
+        QCOMPARE(titulos.last(), QStringLiteral("Orden entrega Bodega 01 devolucion DV000002"));
+    }
+
+    // The delivery order's own vocabulary: the customer's further data, the warehouse's name, the
+    // return's registration, plain numbers but for the unit price and line subtotal, and nothing
+    // for an item only the return knows.
+    void vocabulario_de_la_orden()
+    {
+        sql("UPDATE CLIENTES SET CLIE_RESALTAR = 'S' WHERE TERC_NIT = '901555222'");
+        ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(o.abra());
+        ContextoImpresion c;
+        const Valor nombre = o.encabezado(QStringLiteral("TERCERO NOMBRE"), c);
+        QVERIFY(nombre.cursiva);
+        QCOMPARE(nombre.texto, QStringLiteral("DEPOSITO DEMO PEDIDOS S.A.S."));
+        QCOMPARE(o.encabezado(QStringLiteral("TERCERO CIUDAD PRINCIPAL"), c).texto,
+                 uno(QStringLiteral("SELECT TRIM(TERC_CIU) FROM TERCEROS WHERE TERC_NIT = '901555222'")).toString());
+        QCOMPARE(o.encabezado(QStringLiteral("FECHA REGISTRO"), c).tipo, Valor::Texto);
+        QCOMPARE(o.encabezado(QStringLiteral("USUARIO REGISTRO"), c).texto,
+                 uno(QStringLiteral("SELECT FIRST 1 TRIM(AUDI_USUARIO) FROM AUDITORIA WHERE TIDO_COD = 33 AND AUDI_OPER = 'I' AND "
+                                    "AUDI_IDDOC = 33002 ORDER BY AUDI_ID DESC")).toString());
+        QCOMPARE(o.encabezado(QStringLiteral("HORA REGISTRO"), c).texto.left(5), QStringLiteral("15:40"));
+        QCOMPARE(o.encabezado(QStringLiteral("RETEFUENTE PORCENTAJE"), c).tipo, Valor::Numero);
+        QCOMPARE(o.encabezado(QStringLiteral("CODIGO QR"), c).tipo, Valor::Nada);
+        QCOMPARE(o.detalle(QStringLiteral("NOMBRE BODEGA ITEM"), c).texto,
+                 uno(QStringLiteral("SELECT TRIM(BODE_NOM) FROM BODEGA WHERE BODE_COD = '01'")).toString());
+        struct Caso { const char *item; Valor::Tipo tipo; };
+        for (const Caso &k : {Caso{"PRECIO UNITARIO", Valor::Moneda}, Caso{"SUBTOTAL ITEM", Valor::Moneda},
+                              Caso{"PRECIO NETO", Valor::Numero}, Caso{"TOTAL ITEM", Valor::Numero},
+                              Caso{"IVA ITEM PORCENTAJE", Valor::Numero}, Caso{"TARIFA IVA", Valor::Nada}})
+            QVERIFY2(o.detalle(QLatin1String(k.item), c).tipo == k.tipo, k.item);
+        // The return itself keeps its own vocabulary.
+        auto p = abra(33002);
+        QVERIFY(p);
+        QVERIFY(!p->encabezado(QStringLiteral("TERCERO NOMBRE"), c).cursiva);
+        QCOMPARE(p->encabezado(QStringLiteral("RETEFUENTE PORCENTAJE"), c).tipo, Valor::Porcentaje);
+        QCOMPARE(p->encabezado(QStringLiteral("TERCERO CIUDAD PRINCIPAL"), c).tipo, Valor::Nada);
+        sql("UPDATE CLIENTES SET CLIE_RESALTAR = 'N' WHERE TERC_NIT = '901555222'");
     }
 
     void pdf_y_correo()
