@@ -224,10 +224,14 @@ bool ImprDevolucion::abra()
     if (!FbConnection::guarded([&] {
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
+            const QString orden = orden_grupo && facturacion("DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO") == QLatin1String("GRUPO")
+                                      ? QStringLiteral(" ORDER BY GRUPO, ARTIDES")
+                                      : QString();
             if (m_bodega.isEmpty())
-                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?)"), {m_id, extranjera ? "S" : "N"});
+                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?)") + orden, {m_id, extranjera ? "S" : "N"});
             else
-                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?) WHERE BODITEM = ?"), {m_id, extranjera ? "S" : "N", m_bodega});
+                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?) WHERE BODITEM = ?") + orden,
+                          {m_id, extranjera ? "S" : "N", m_bodega});
             if (m_lineas == 0 && !m_filas.isEmpty() && m_filas.first().value(QStringLiteral("PREF")).isNull()) m_filas.clear();
             const ImprFactura::Totales t = ImprFactura::calcule(m_filas, false);
             if (!m_filas.isEmpty()) m_filas[0].insert(QStringLiteral("SUMPRINC"), t.SumPrinc), m_filas[0].insert(QStringLiteral("SUMALTER"), t.SumAlter);

@@ -32,6 +32,9 @@ public:
     bool formato_general = false; // F10: the layout "0000" from then on
     bool modo_pruebas = false;    // the QR's lookup site is the authority's test site
     bool orden_entrega = false;   // delivery orders by warehouse are enabled
+    // The rows by group and description when so configured: on opening and on the delivery
+    // orders, not after a currency switch nor on a rebuilt representation.
+    bool orden_grupo = true;
     QString carpeta;
     std::function<void(SistemaReporte &)> preparar;
 

@@ -409,6 +409,43 @@ private slots:
         QVERIFY2(dialogs->texts().filter(QStringLiteral("ERROR")).isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
     }
 
+    // Ordered by group and description when so configured: on opening and on a delivery order;
+    // a currency switch reads the rows in the procedure's order.
+    void orden_por_grupo()
+    {
+        sql("UPDATE DEVOLUCIONES_VENTAS_DETALLE SET DVDE_DESC = 'ZZ ARTICULO DEMO 1' WHERE DEVT_ID = 33002 AND DVDE_ITEM = 1");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"),
+                  QStringLiteral("GRUPO"));
+        const auto lista = [this](const QString &sql) {
+            QStringList l;
+            for (const QVariantList &r : dm->Velmora.select(sql)) l << r.value(0).toString().trimmed();
+            return l;
+        };
+        const auto descripciones = [](const ImprDevolucion &p) {
+            QStringList l;
+            for (const FilaImpresion &f : p.filas_impresion()) l << f.value(QStringLiteral("ARTIDES")).toString().trimmed();
+            return l;
+        };
+        const QStringList ordenadas = lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'N') ORDER BY GRUPO, ARTIDES"));
+        const QStringList sin_orden = lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'S')"));
+        QVERIFY(ordenadas != sin_orden);
+        {
+            QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+            Tfimprdevolucion w;
+            QVERIFY(w.impresion());
+            QCOMPARE(descripciones(*w.impresion()), ordenadas);
+            w.ckmoneda->setChecked(true);
+            QCOMPARE(descripciones(*w.impresion()), sin_orden);
+        }
+        ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(o.abra());
+        QCOMPARE(descripciones(o), lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'N') WHERE BODITEM = '01' "
+                                                        "ORDER BY GRUPO, ARTIDES")));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"),
+                  QStringLiteral("NO"));
+        sql("UPDATE DEVOLUCIONES_VENTAS_DETALLE SET DVDE_DESC = 'ARTICULO DEMO 1' WHERE DEVT_ID = 33002 AND DVDE_ITEM = 1");
+    }
+
     // Last: it removes the DV layout. The general one exists, yet the message shows.
     void sin_formato_del_prefijo()
     {
