@@ -504,16 +504,21 @@ Valor ImprDevolucion::contable(const QString &nombre, const ContextoImpresion &c
 
 OpcionesMotor ImprDevolucion::opciones() const
 {
-    if (!m_bodega.isEmpty()) return VariantesMotor::orden_entrega(imprimir_ceros);
-    OpcionesMotor o = VariantesMotor::ventas(imprimir_ceros);
-    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
-    o.memo = observaciones_memo;
+    OpcionesMotor o;
+    if (m_bodega.isEmpty()) {
+        o = VariantesMotor::ventas(imprimir_ceros);
+        o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
+        o.memo = observaciones_memo;
+    } else {
+        o = VariantesMotor::orden_entrega(imprimir_ceros);
+    }
     if (m_anulada) {
         o.marcas_imagen << ImpresionDocumento::marca_anulado();
-        // Down to the lowest printed item of the return's own prefix's layout.
-        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 33 AND "
+        // Down to the lowest printed item of the return's own prefix's layout, or of the
+        // warehouse's delivery-order layout.
+        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
                                                         "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
-                                         {prefijo()});
+                                         {m_tipo, m_bodega.isEmpty() ? prefijo() : m_bodega});
         if (!m.isNull()) o.alcance_marcas = m.toInt();
     }
     return o;

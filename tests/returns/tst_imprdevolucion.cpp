@@ -409,6 +409,21 @@ private slots:
         QVERIFY2(dialogs->texts().filter(QStringLiteral("ERROR")).isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
     }
 
+    // An annulled return's delivery order carries the stamp, down to the lowest printed item of
+    // the warehouse's own layout; a live return's carries none.
+    void orden_anulada()
+    {
+        ImprDevolucion anulada(dm->Velmora, 33003, QStringLiteral("01"));
+        QVERIFY(anulada.abra() && anulada.anulada());
+        const OpcionesMotor o = anulada.opciones();
+        QCOMPARE(o.marcas_imagen.size(), 1);
+        QCOMPARE(o.alcance_marcas, uno(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 333 AND "
+                                                      "PREF_PRE = '01' AND DAFO_IMPRIME = 'S'")).toInt());
+        ImprDevolucion viva(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(viva.abra());
+        QVERIFY(viva.opciones().marcas_imagen.isEmpty());
+    }
+
     // Ordered by group and description when so configured: on opening and on a delivery order;
     // a currency switch reads the rows in the procedure's order.
     void orden_por_grupo()
