@@ -217,6 +217,7 @@ bool ImprDevolucion::abra()
     const QString modulo = fdm ? fdm->modulo : QStringLiteral("FACTURACION");
     imprimir_ceros = facturacion("DOCUMENTOS", "IMPRIMIR CANTIDADES Y PRECIOS EN CERO") == QLatin1String("SI");
     observaciones_memo = facturacion("DOCUMENTOS", "IMPRIMIR CAMPO OBSERVACIONES COMO TIPO MEMO") == QLatin1String("SI");
+    seriales_memo = facturacion("DOCUMENTOS", "IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO") == QLatin1String("MEMO");
     orden_entrega = facturacion("FACTURAS", "GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR") != QLatin1String("NO");
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
@@ -414,6 +415,14 @@ Valor ImprDevolucion::detalle_devolucion(const QString &nombre, const ContextoIm
     if (nombre == QLatin1String("DESCUENTO ITEM TOTAL"))
         return Valor::numero(ImpresionDocumento::numero(f, QStringLiteral("DTOITMONTO")) * ImpresionDocumento::numero(f, QStringLiteral("CANT")));
     if (nombre == QLatin1String("SERIALES")) {
+        // On the return, by the setting, every serial of the line as a memo; a delivery order
+        // prints the column as one text.
+        if (m_bodega.isEmpty() && seriales_memo) {
+            const QString s = texto(m_conn.scalar(QStringLiteral("SELECT CAST(SERIALES AS BLOB SUB_TYPE TEXT) FROM "
+                                                                 "SERIALES_ITEM_DOCUMENTO(33, ?, ?)"),
+                                                  {m_id, f.value(QStringLiteral("ITEM"))}));
+            return s.isEmpty() ? Valor::nada() : Valor::memo(s);
+        }
         const QString s = texto(f.value(QStringLiteral("SERIALES")));
         return s.isEmpty() ? Valor::nada() : Valor::txt(s);
     }

@@ -27,6 +27,7 @@ public:
 
     bool imprimir_ceros = false;
     bool observaciones_memo = false;
+    bool seriales_memo = false; // "SERIALES" of the return as a memo of every serial of the line
     bool previsualizar = false;
     bool extranjera = false;      // ckmoneda: amounts in the foreign currency, layout "EXTR"
     bool formato_general = false; // F10: the layout "0000" from then on

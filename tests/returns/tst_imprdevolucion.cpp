@@ -409,6 +409,36 @@ private slots:
         QVERIFY2(dialogs->texts().filter(QStringLiteral("ERROR")).isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
     }
 
+    // "SERIALES" under the memo setting: every serial of the line as a memo, nothing for a line
+    // without serials; as one text otherwise, and always on a delivery order.
+    void seriales_como_memo()
+    {
+        for (int i : {1, 2})
+            sql(QStringLiteral("INSERT INTO SERIALES_DOCUMENTO (TIDO_COD, SEDO_IDDOC, SEDO_ITEM, SEDO_CONS, SEDO_ARTICULO, SEDO_BOD, "
+                               "SEDO_SERIAL) VALUES (33, 33002, 1, %1, 'A000001', '01', 'SD-00%1')")
+                    .arg(9900 + i));
+        const QString clave = QStringLiteral("IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO");
+        ContextoImpresion primera, segunda;
+        segunda.fila = 1;
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QStringLiteral("MEMO"));
+        {
+            auto p = abra(33002);
+            QVERIFY(p);
+            const Valor v = p->detalle(QStringLiteral("SERIALES"), primera);
+            QCOMPARE(v.tipo, Valor::Memo);
+            QVERIFY(v.texto.contains(QStringLiteral("SD-009901")) && v.texto.contains(QStringLiteral("SD-009902")));
+            QCOMPARE(p->detalle(QStringLiteral("SERIALES"), segunda).tipo, Valor::Nada);
+            ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+            QVERIFY(o.abra());
+            QCOMPARE(o.detalle(QStringLiteral("SERIALES"), primera).tipo, Valor::Texto);
+        }
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QStringLiteral("TEXTO"));
+        auto p = abra(33002);
+        QVERIFY(p);
+        QCOMPARE(p->detalle(QStringLiteral("SERIALES"), primera).tipo, Valor::Texto);
+        sql("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = 33 AND SEDO_IDDOC = 33002");
+    }
+
     // An annulled return's delivery order carries the stamp, down to the lowest printed item of
     // the warehouse's own layout; a live return's carries none.
     void orden_anulada()
