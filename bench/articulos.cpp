@@ -9,6 +9,7 @@
 // Usage: bench/articulos [LOCATION] (default: a fresh temporary demo with --articles 100000).
 
 #include "catalog/dmart.h"
+#include "bench/crudo.h"
 #include "bench/instalacion.h"
 #include "bench/medida.h"
 #include "platform/dialogservice.h"
@@ -28,16 +29,6 @@
 #include <vector>
 
 using namespace Firebird;
-
-namespace {
-// One statement of a line as the layer sent it.
-struct Sentencia
-{
-    QByteArray sql;
-    IMessageMetadata *entrada = nullptr;
-    std::vector<unsigned char> mensaje;
-};
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -103,58 +94,38 @@ int main(int argc, char **argv)
 
     // The statements of every line, recorded once (this pass also warms the caches).
     auto grabe = [&](const std::function<bool(const Linea &, double &, int &, int &)> &linea) {
-        std::vector<std::vector<Sentencia>> grabadas(lineas.size());
-        size_t actual = 0;
-        fbObserveCursores([&](const QByteArray &sql, IMessageMetadata *entrada, const std::vector<unsigned char> &m) {
-            if (entrada) entrada->addRef();
-            grabadas[actual].push_back({sql, entrada, m});
-        });
+        std::vector<std::vector<crudo::Cursor>> grabadas(lineas.size());
+        std::vector<crudo::Cursor> *actual = nullptr;
+        fbObserveCursores(crudo::grabador(&actual));
         double suma = 0;
         int validas = 0, permitidas = 0;
-        for (actual = 0; actual < lineas.size(); ++actual) {
+        for (size_t i = 0; i < lineas.size(); ++i) {
+            actual = &grabadas[i];
             LecturaLinea lectura;
-            linea(lineas[actual], suma, validas, permitidas);
+            linea(lineas[i], suma, validas, permitidas);
         }
         fbObserveCursores({});
         return grabadas;
     };
-    std::vector<std::vector<Sentencia>> de_cuatro = grabe(cuatro), de_una = grabe(una);
-    auto cuente = [](const std::vector<std::vector<Sentencia>> &g) {
+    std::vector<std::vector<crudo::Cursor>> de_cuatro = grabe(cuatro), de_una = grabe(una);
+    auto cuente = [](const std::vector<std::vector<crudo::Cursor>> &g) {
         size_t n = 0;
         for (const auto &x : g) n += x.size();
         return n;
     };
 
-    IAttachment *att = dm.Velmora.attachment();
-    ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-    QHash<QByteArray, IStatement *> preparadas;
-    QHash<QByteArray, std::vector<unsigned char>> salidas;
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    crudo::Reproduccion reproduccion(dm.Velmora.attachment());
     // The bare client: the recorded statements and values, each prepared once, in one
     // transaction or in one a line.
-    auto desnudo = [&](const std::vector<std::vector<Sentencia>> &grabadas, bool por_linea) {
+    auto desnudo = [&](const std::vector<std::vector<crudo::Cursor>> &grabadas, bool por_linea) {
         long filas = 0;
-        ITransaction *unica = por_linea ? nullptr : att->startTransaction(&st, sizeof tpb, tpb);
+        ITransaction *unica = por_linea ? nullptr : reproduccion.inicie();
         for (const auto &g : grabadas) {
-            ITransaction *tra = unica ? unica : att->startTransaction(&st, sizeof tpb, tpb);
-            for (const Sentencia &s : g) {
-                IStatement *stmt = preparadas.value(s.sql);
-                if (!stmt) {
-                    stmt = att->prepare(&st, tra, 0, s.sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-                    preparadas.insert(s.sql, stmt);
-                    IMessageMetadata *out = stmt->getOutputMetadata(&st);
-                    salidas.insert(s.sql, std::vector<unsigned char>(out->getMessageLength(&st)));
-                    out->release();
-                }
-                std::vector<unsigned char> &buf = salidas[s.sql];
-                IResultSet *rs = stmt->openCursor(&st, tra, s.entrada, s.entrada ? const_cast<unsigned char *>(s.mensaje.data()) : nullptr,
-                                                  nullptr, 0);
-                while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) ++filas;
-                rs->close(&st);
-            }
-            if (!unica) tra->commit(&st);
+            ITransaction *tra = unica ? unica : reproduccion.inicie();
+            filas += reproduccion.abra(g, tra);
+            if (!unica) reproduccion.termine(tra);
         }
-        if (unica) unica->commit(&st);
+        if (unica) reproduccion.termine(unica);
         return filas;
     };
     // The program's lines in the kept read transaction (as the document lines check them), or
@@ -217,11 +188,9 @@ int main(int argc, char **argv)
                 rondas, n / (mediana(unas) / 1000), n / (mediana(bases) / 1000), mediana(razones),
                 *std::min_element(razones.begin(), razones.end()), *std::max_element(razones.begin(), razones.end()),
                 mediana(razones_cuatro), mediana(razones_capa), pico_memoria_mb());
-    for (IStatement *s : preparadas) s->free(&st);
     for (auto *g : {&de_cuatro, &de_una})
         for (auto &x : *g)
-            for (Sentencia &s : x)
+            for (crudo::Cursor &s : x)
                 if (s.entrada) s.entrada->release();
-    st.dispose();
     return 0;
 }

@@ -10,6 +10,7 @@
 // articles, 3 rounds, sizes 100,400,1600).
 
 #include "catalog/dmart.h"
+#include "bench/crudo.h"
 #include "bench/instalacion.h"
 #include "bench/medida.h"
 #include "platform/dialogservice.h"
@@ -30,13 +31,6 @@
 using namespace Firebird;
 
 namespace {
-struct Cursor
-{
-    QByteArray sql;
-    IMessageMetadata *entrada = nullptr;
-    std::vector<unsigned char> mensaje;
-};
-
 // A sales order of prefix PDPR with `lineas` lines, one per article of `articulos`; its text.
 QString pedido(FbConnection &c, int id, const QStringList &articulos, int lineas)
 {
@@ -96,17 +90,13 @@ int main(int argc, char **argv)
     // One load: a new plan with both warehouses, the order typed; its time, statements and the
     // cursors it opened (when asked to keep them).
     struct Carga { double ms = 0; int lineas = 0; int sentencias = 0, transacciones = 0; QHash<QString, int> por_texto; };
-    auto cargue = [&](int n, std::vector<Cursor> *cursores) {
+    auto cargue = [&](int n, std::vector<crudo::Cursor> *cursores) {
         Carga r;
         TPlanProduccion p;
         if (!p.abra()) return r;
         p.asigne(QStringLiteral("PLPR_BODORI"), QStringLiteral("01"));
         p.asigne(QStringLiteral("PLPR_BODDES"), QStringLiteral("01"));
-        if (cursores)
-            fbObserveCursores([&](const QByteArray &sql, IMessageMetadata *entrada, const std::vector<unsigned char> &m) {
-                if (entrada) entrada->addRef();
-                cursores->push_back({sql, entrada, m});
-            });
+        if (cursores) fbObserveCursores(crudo::grabador(&cursores));
         FbConteoSentencias conteo;
         QElapsedTimer t;
         t.start();
@@ -122,38 +112,19 @@ int main(int argc, char **argv)
     };
 
     // The bare client: the recorded cursors and values, each prepared once, in one transaction.
-    IAttachment *att = dm.Velmora.attachment();
-    ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-    QHash<QByteArray, IStatement *> preparadas;
-    QHash<QByteArray, std::vector<unsigned char>> salidas;
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
-    auto desnudo = [&](const std::vector<Cursor> &cursores) {
+    crudo::Reproduccion reproduccion(dm.Velmora.attachment());
+    auto desnudo = [&](const std::vector<crudo::Cursor> &cursores) {
         QElapsedTimer t;
         t.start();
-        ITransaction *tra = att->startTransaction(&st, sizeof tpb, tpb);
-        for (const Cursor &s : cursores) {
-            IStatement *stmt = preparadas.value(s.sql);
-            if (!stmt) {
-                stmt = att->prepare(&st, tra, 0, s.sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
-                preparadas.insert(s.sql, stmt);
-                IMessageMetadata *out = stmt->getOutputMetadata(&st);
-                salidas.insert(s.sql, std::vector<unsigned char>(out->getMessageLength(&st)));
-                out->release();
-            }
-            std::vector<unsigned char> &buf = salidas[s.sql];
-            IResultSet *rs = stmt->openCursor(&st, tra, s.entrada, s.entrada ? const_cast<unsigned char *>(s.mensaje.data()) : nullptr,
-                                              nullptr, 0);
-            while (rs->fetchNext(&st, buf.data()) == IStatus::RESULT_OK) {
-            }
-            rs->close(&st);
-        }
-        tra->commit(&st);
+        ITransaction *tra = reproduccion.inicie();
+        reproduccion.abra(cursores, tra);
+        reproduccion.termine(tra);
         return t.nsecsElapsed() / 1e6;
     };
 
     // Warm-up and recording: one load of every size (the first also fills the statement cache).
     std::map<int, Carga> contadas;
-    std::map<int, std::vector<Cursor>> grabados;
+    std::map<int, std::vector<crudo::Cursor>> grabados;
     for (int n : tamanos) {
         contadas[n] = cargue(n, &grabados[n]);
         if (contadas[n].lineas != n) {

@@ -19,6 +19,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
+#include "platform/fbobservador.h"
 #include "invoicing/imprfactura.h"
 #include "printing/sistemareporte.h"
 #include "purchasedocs/imprfacturac.h"
@@ -77,6 +78,22 @@ Tiempos mida(const std::function<void()> &programa, const std::function<void(boo
         pares_d.push_back(tp.back() / td.back());
     }
     return {mediana(tp), mediana(tb), mediana(td), mediana(pares), mediana(pares_d)};
+}
+
+// The statements and transactions one run of a print sends through the data-access layer, the
+// texts run more than once first.
+void cuente(const char *que, const std::function<void()> &imprima)
+{
+    FbConteoSentencias c;
+    imprima();
+    std::vector<std::pair<int, QString>> textos;
+    const QHash<QString, int> por_texto = c.por_texto();
+    for (auto it = por_texto.cbegin(); it != por_texto.cend(); ++it) textos.push_back({it.value(), it.key()});
+    std::sort(textos.begin(), textos.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    std::printf("%s: %d statements, %d transactions started in one print;", que, c.total(), c.transacciones());
+    for (size_t i = 0; i < textos.size() && i < 4; ++i)
+        std::printf(" %dx %s;", textos[i].first, qPrintable(textos[i].second.simplified().left(70)));
+    std::printf("\n");
 }
 
 // Rows the bare client fetches from a statement without parameters, in the transaction.
@@ -165,6 +182,7 @@ int main(int argc, char **argv)
         paginas = p.paginas();
     };
     programa(); // warm-up: the statements prepared, the fonts loaded
+    cuente("invoice", programa);
     base(false);
     const Tiempos fe = mida(programa, base, rondas);
     std::printf("invoice of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
@@ -220,6 +238,7 @@ int main(int argc, char **argv)
         impresa = p.abra() && p.imprima_pdf(pdf_dev) && impresa;
     };
     programa_dev();
+    cuente("sales return", programa_dev);
     base_dev(false);
     const Tiempos dv = mida(programa_dev, base_dev, rondas);
     std::printf("sales return of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "
@@ -280,6 +299,7 @@ int main(int argc, char **argv)
         impresa_compra = p.imprima() == TrabajoImpresion::Impreso && impresa_compra;
     };
     programa_compra();
+    cuente("purchase invoice", programa_compra);
     base_compra(false);
     const Tiempos fc = mida(programa_compra, base_compra, rondas);
     std::printf("purchase invoice of %d lines (%d print rows), %d pages, %lld operations%s: print to PDF %.1f ms; bare client "

@@ -3,6 +3,8 @@
 // saved by the stock-document save). Each baseline is the bare client inserting the same rows
 // again (the import's own rows read back, removed and inserted anew), each statement prepared
 // once, in one transaction, so the same triggers run. Three rounds; the best of each side counts.
+// For the articles a second baseline asks of the engine what the import asks of it: line by line,
+// the line's existence check of its article, then its article, bar code and unit rows.
 // Usage: bench/importacion [LOCATION] (default: a fresh temporary demo of 10,000 articles).
 
 #include "bench/crudo.h"
@@ -64,7 +66,7 @@ int main(int argc, char **argv)
     TImportacionInventario imp;
     TImportacionInventario::Archivo a;
     const int rondas = 3;
-    double mejor_import = 1e18, mejor_crudo = 1e18;
+    double mejor_import = 1e18, mejor_crudo = 1e18, mejor_lineal = 1e18;
     for (int ronda = 1; ronda <= rondas; ++ronda) {
         const QString letra = QString(QChar(u'A' + ronda)); // B, C, D: codes of no demo article
         a.ruta = escriba(inst.tmp.path() + QStringLiteral("/articulos.csv"), [&](int i) {
@@ -81,28 +83,38 @@ int main(int argc, char **argv)
             return 1;
         }
         const QString nuevos = QStringLiteral("ARTI_COD STARTING WITH '%1'").arg(letra);
-        FilasCrudas arti = lea_filas(dm.Velmora, QStringLiteral("ARTICULO"), nuevos);
-        FilasCrudas barras = lea_filas(dm.Velmora, QStringLiteral("BARRAS_ARTICULO"), nuevos);
-        FilasCrudas unidades = lea_filas(dm.Velmora, QStringLiteral("UNIDAD_ARTICULO"), nuevos);
-        {
+        const QString orden = nuevos + QStringLiteral(" ORDER BY ARTI_COD");
+        FilasCrudas arti = lea_filas(dm.Velmora, QStringLiteral("ARTICULO"), orden);
+        FilasCrudas barras = lea_filas(dm.Velmora, QStringLiteral("BARRAS_ARTICULO"), orden);
+        FilasCrudas unidades = lea_filas(dm.Velmora, QStringLiteral("UNIDAD_ARTICULO"), orden);
+        const auto borre = [&] {
             FbTransaction d(dm.Velmora);
             dm.Velmora.execute(QStringLiteral("DELETE FROM UNIDAD_ARTICULO WHERE ") + nuevos);
             dm.Velmora.execute(QStringLiteral("DELETE FROM BARRAS_ARTICULO WHERE ") + nuevos);
             dm.Velmora.execute(QStringLiteral("DELETE FROM ARTICULO WHERE ") + nuevos);
             d.commit();
-        }
+        };
+        borre();
         const double crudo_ms = inserte_crudo(dm.Velmora, {&arti, &barras, &unidades});
+        borre();
+        const double lineal_ms = inserte_por_linea(dm.Velmora, {&arti, &barras, &unidades},
+                                                   "SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?",
+                                                   QStringLiteral("ARTI_COD"));
         std::printf("round %d: article import of %d lines (%zu article, %zu bar-code and %zu unit rows), one transaction, "
                     "one write statement per line %.0f ms | bare client, same rows, same triggers, each statement prepared "
-                    "once, one transaction %.0f ms | ratio %.2f | peak %.0f MB\n",
+                    "once, one transaction %.0f ms | ratio %.2f | bare client line by line with the line's article "
+                    "check %.0f ms, ratio %.2f | peak %.0f MB\n",
                     ronda, lineas_articulos, arti.filas.size(), barras.filas.size(), unidades.filas.size(), import_ms,
-                    crudo_ms, razon(import_ms, crudo_ms), pico_memoria_mb());
+                    crudo_ms, razon(import_ms, crudo_ms), lineal_ms, razon(import_ms, lineal_ms), pico_memoria_mb());
         std::fflush(stdout);
         mejor_import = std::min(mejor_import, import_ms);
         mejor_crudo = std::min(mejor_crudo, crudo_ms);
+        mejor_lineal = std::min(mejor_lineal, lineal_ms);
     }
-    std::printf("articles, best of %d: import %.0f ms | bare client %.0f ms | ratio %.2f\n", rondas, mejor_import,
-                mejor_crudo, razon(mejor_import, mejor_crudo));
+    std::printf("articles, best of %d: import %.0f ms | bare client %.0f ms | ratio %.2f | bare client line by line %.0f ms, "
+                "ratio %.2f\n",
+                rondas, mejor_import, mejor_crudo, razon(mejor_import, mejor_crudo), mejor_lineal,
+                razon(mejor_import, mejor_lineal));
 
     // Opening stock over the articles that keep plain stock.
     QStringList codigos;

@@ -159,6 +159,11 @@ ConsFactVenta::Totales ConsFactVenta::totales() const
                                                 {forma});
         if (!m.isEmpty()) t.medio_pago = m.value(0).toString() + QStringLiteral(" - ") + m.value(1).toString();
     }
+    const QString flete = factura.value(QStringLiteral("FACT_NITFLETE")).toString().trimmed();
+    if (!flete.isEmpty()) t.tercero_flete = flete + QLatin1Char(' ') + (fdmter ? fdmter->nom_tercero(flete) : QString());
+    const QVariant termino = factura.value(QStringLiteral("FACT_TIPOENTREGA"));
+    if (!termino.isNull())
+        t.termino_entrega = m_conn.scalar(QStringLiteral("SELECT TEEN_NOM FROM TERMINOS_ENTREGA WHERE TEEN_ID = ?"), {termino}).toString();
     return t;
 }
 

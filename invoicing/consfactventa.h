@@ -46,6 +46,8 @@ public:
         double cambio = 0;         // "Cambio:"
         QString medio_pago;        // "Medio pago:"
         QString convenio;
+        QString tercero_flete;     // "Tercero flete:" NIT and name
+        QString termino_entrega;   // "F entrega:"
     };
     // The settings that take part: dates of the withholding rules, the third-party income group,
     // the consumption-tax responsibility.

@@ -144,12 +144,14 @@ ResultadoPrensa FormaImprFactura::prensa(bool generar_pdf)
     o.nombre_documento = nombre_documento;
     o.representacion = representacion_proveedor;
     o.certificados = imprimir_certificado && certificado_marcado;
-    o.sorteo = imprimir_sorteo && sorteo_marcado;
+    // The tickets come out once per opening: a later press of the same form prints none.
+    o.sorteo = imprimir_sorteo && sorteo_marcado && !m_sorteo_impreso;
     o.vale = vale_marcado;
     o.orden_entrega = imprimir_orden_entrega && orden_marcada;
     o.rotulos = rotulos;
     m_impresion->extranjera = moneda_visible && moneda_marcada;
     r = PrensaFactura(*m_impresion).prensa(o);
+    if (o.sorteo && !generar_pdf && r.impresiones > 0) m_sorteo_impreso = true;
     nombre_documento = o.nombre_documento;
     return r;
 }

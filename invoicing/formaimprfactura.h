@@ -77,6 +77,7 @@ public:
     EntregaDocumento::Resultado aviso = EntregaDocumento::Resultado::NoAplica;
 
 private:
+    bool m_sorteo_impreso = false; // the raffle tickets of this opening are out
     // The PDF-only press the deliveries render with, into the file they name.
     EntregaFactura::Impresion impresion_pdf();
 

@@ -594,7 +594,8 @@ void ClientDataSet::applyOne(FbTransaction &tra)
                 continue;
             }
             whereKeys(m_keys, m_fields, r.orig, sql, params);
-            m_conn->execute(sql, params);
+            // A row another workstation removed or re-keyed meanwhile: the change went nowhere.
+            if (m_conn->execute(sql, params) == 0) throw DbError(DbError::driverPrefix() + cambiado());
         } else if (r.status == Inserted) {
             QStringList columns;
             QVariantList values;

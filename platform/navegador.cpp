@@ -25,6 +25,7 @@ Navegador::Navegador(QTableView *grilla, const Acciones &a, QWidget *parent) : Q
         {"-", "Eliminar", a.eliminar},
         {"\u2713", "Grabar", a.grabar},
         {"x", "Cancelar", a.cancelar},
+        {"\u21bb", "Refrescar", a.refrescar},
     };
     for (const auto &b : botones) {
         if (!b.accion) continue;

@@ -1,6 +1,6 @@
 #pragma once
 // The navigator under an editable lines grid: first, prior, next and last move the grid's cursor
-// (keeping its column); insert, delete, post and cancel run the window's own handlers. A button
+// (keeping its column); insert, delete, post, cancel and refresh run the window's own handlers. A button
 // whose handler is not given is left out. The buttons take no focus, so the grid keeps it.
 
 #include <QWidget>
@@ -14,7 +14,7 @@ class Navegador : public QWidget
 public:
     struct Acciones
     {
-        std::function<void()> insertar, eliminar, grabar, cancelar;
+        std::function<void()> insertar, eliminar, grabar, cancelar, refrescar;
     };
     Navegador(QTableView *grilla, const Acciones &acciones, QWidget *parent = nullptr);
 

@@ -271,8 +271,9 @@ void Tfforminterfaz::cuenta_dejada(bool niif, int fila)
 
 bool Tfforminterfaz::grabar()
 {
+    // A save the database refuses keeps the window with what was typed, in either form.
     const bool ok = core.grabe();
-    if (ok || !es_nueva) cierre();
+    if (ok) cierre();
     return ok;
 }
 

@@ -26,7 +26,7 @@ const QStringList kCampos{QStringLiteral("RPAE_FECHA"), QStringLiteral("RPAE_HOR
                           QStringLiteral("RPAE_CIA"), QStringLiteral("RPAE_TIPO"), QStringLiteral("ARTI_COD")};
 }
 
-Tferrreplica::Tferrreplica(QWidget *parent) : QWidget(parent), m_ds(std::make_unique<ClientDataSet>(nullptr, &fdm->Velmora))
+Tferrreplica::Tferrreplica(QWidget *parent) : QWidget(parent), m_ds(std::make_unique<ClientDataSet>(this, &fdm->Velmora))
 {
     setObjectName(QStringLiteral("ferrreplica"));
     setWindowTitle(QStringLiteral("Errores de replicación"));
@@ -91,6 +91,8 @@ Tferrreplica::Tferrreplica(QWidget *parent) : QWidget(parent), m_ds(std::make_un
             [this] { Ventanas::cierre(this); });
 
     TErrreplica::prepare_pendientes(*m_ds);
+    // The queue's reads show the fetch notice and their errors go to the translator.
+    fdm->ConfigurarProviders(this);
     Actualizar();
 }
 

@@ -45,7 +45,7 @@ END^
 -- Ledger rows of one line of a saved, live transfer: the base quantity leaves the origin (under
 -- the origin lot) at the average and enters the destination (under the destination lot, or the
 -- origin lot when none) with MVAR_AFECTACOSTO 'N', so the average stays. A serial line moves each
--- of its serials out and in.
+-- of its serials out and in. The rows of the line it was (ID_ANTES, ITEM_ANTES) go first.
 CREATE PROCEDURE MUEVA_TRASLADO_LINEA (ID INTEGER, ITEM INTEGER, ARTI VARCHAR(20), CANT NUMERIC(15,8),
   FACTOR NUMERIC(15,4), LOTE VARCHAR(50), LOTEDES VARCHAR(50), VENCE DATE, ANULADO CHAR(1), ID_ANTES INTEGER = NULL,
   ITEM_ANTES INTEGER = NULL)

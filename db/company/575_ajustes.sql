@@ -60,7 +60,8 @@ END^
 
 -- Stock of a confirmed adjustment: each line moves its warehouse by the count in base units
 -- less the stock it had (AJUS_EXANT), at the average cost. Unconfirmed, annulled and
--- provisional adjustments move nothing.
+-- provisional adjustments move nothing. The rows of the line it was (ID_ANTES, ITEM_ANTES) go
+-- first.
 CREATE PROCEDURE MUEVA_AJUSTE_LINEA (ID INTEGER, ITEM INTEGER, ARTI VARCHAR(20), BODEGA VARCHAR(10), LOTE VARCHAR(50),
   VENCE DATE, EXNUE NUMERIC(15,4), FACTOR NUMERIC(15,4), EXANT NUMERIC(15,4), ANULADO CHAR(1), ID_ANTES INTEGER = NULL,
   ITEM_ANTES INTEGER = NULL)

@@ -42,7 +42,7 @@ BEGIN
 END^
 
 -- The component of line ITEM of a saved, live dismantling enters its warehouse at the line's
--- cost per base unit.
+-- cost per base unit, after the rows of the line it was (ID_ANTES, ITEM_ANTES) are taken out.
 CREATE PROCEDURE MUEVA_DESENSAMBLE_LINEA (ID INTEGER, ITEM INTEGER, ARTI VARCHAR(20), BODEGA VARCHAR(10),
   LOTE VARCHAR(50), VENCE DATE, CANT_LINEA NUMERIC(15,8), FACTOR_LINEA NUMERIC(15,8), COSTO_LINEA NUMERIC(15,2),
   ANULADO CHAR(1), ID_ANTES INTEGER = NULL, ITEM_ANTES INTEGER = NULL)

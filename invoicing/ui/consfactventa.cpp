@@ -3,6 +3,7 @@
 #include "invoicing/listasventa.h"
 #include "catalog/lecturasarticulo.h"
 #include "catalog/listascatalogo.h"
+#include "catalog/dmart.h"
 
 #include "accounting/dmcnt.h"
 #include "invoicing/dmfact.h"
@@ -18,6 +19,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QGridLayout>
+#include <QItemSelectionModel>
 #include <QGroupBox>
 #include <QTableWidget>
 #include <QHBoxLayout>
@@ -106,7 +108,9 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
         {"Tasa cambio:", "tasa", 3, 0}, {"Tipo F.E.:", "tipofe", 3, 2}, {"CUFE:", "cufe", 3, 4},
     };
     for (const auto &c : cabecera) {
-        g->addWidget(new QLabel(QString::fromUtf8(c.titulo)), c.fila, c.col);
+        auto *titulo = new QLabel(QString::fromUtf8(c.titulo), this);
+        titulo->setObjectName(QStringLiteral("t_") + QLatin1String(c.nombre));
+        g->addWidget(titulo, c.fila, c.col);
         g->addWidget(campo(QString::fromLatin1(c.nombre)), c.fila, c.col + 1);
     }
     // Fields the settings or the prefix's authorisation show.
@@ -116,7 +120,8 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     } opcionales[] = {{"Cotización:", "cotizacion"}, {"Pedido:", "pedido"}, {"Remisión:", "remision"},
                       {"Fecha Ini:", "fechaini"},    {"Fecha fin:", "fechafin"}, {"Entrega:", "entrega"},
                       {"Orden compra:", "ordencompra"}, {"Marca:", "vale"}, {"Convenio:", "convenio"},
-                      {"A.Servicio:", "autoserv"}};
+                      {"A.Servicio:", "autoserv"}, {"Orden cliente:", "ordencliente"}, {"Proforma:", "proforma"},
+                      {"F entrega:", "fentrega"}, {"Imptos incluídos", "ivainc"}, {"F.E. Contado", "contado"}};
     int k = 0;
     for (const auto &c : opcionales) {
         auto *t = new QLabel(QString::fromUtf8(c.titulo), this);
@@ -141,28 +146,53 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     Ventanas::estilo_grilla(m_grilla);
     v->addWidget(m_grilla, 1);
+    // The current line: its description and its other code.
+    auto *actual = new QHBoxLayout;
+    actual->addWidget(new QLabel(QStringLiteral("Artículo:"), this));
+    actual->addWidget(campo(QStringLiteral("articulo")), 1);
+    actual->addWidget(new QLabel(QStringLiteral("Ref:"), this));
+    actual->addWidget(campo(QStringLiteral("ref")));
+    v->addLayout(actual);
     auto *t = new QGridLayout;
+    // Totals four pairs to a row; the captions of the optional ones are named "t_" + field.
     const struct
     {
         const char *titulo, *nombre;
-        int fila, col;
     } totales[] = {
-        {"Suma Mercancía:", "subtotal", 0, 0}, {"Descuento:", "descuento", 0, 2}, {"I. V. A.", "iva", 0, 4},
-        {"Valor Extra:", "extra", 1, 0}, {"T O T A L :", "total", 1, 2}, {"Ret. Fuente:", "rtefte", 1, 4},
-        {"Ret. I.V.A.:", "rteiva", 2, 0}, {"Ret. ICA:", "rteica", 2, 2}, {"Neto a pagar:", "neto", 2, 4},
-        {"Recibido:", "recibido", 3, 0}, {"Cambio:", "cambio", 3, 2}, {"Observaciones :", "obs", 3, 4},
+        {"Suma Mercancía:", "subtotal"}, {"Ingreso terceros:", "terceros"}, {"Descuento:", "descuento"},
+        {"Valor Adicional:", "adicional"}, {"I. V. A.", "iva"}, {"Imp. Ultraprocesados:", "impup"},
+        {"Imp. Beb. azucaradas:", "impba"}, {"Decreto 2799", "decreto"}, {"Valor Extra:", "extra"},
+        {"T O T A L :", "total"}, {"Ret. Fuente:", "rtefte"}, {"Ret. I.V.A.:", "rteiva"},
+        {"Ret. ICA:", "rteica"}, {"AutoRenta:", "autorenta"}, {"Neto a pagar:", "neto"},
+        {"Anticipo:", "anticipo"}, {"Ret. Garantia:", "garantia"}, {"Recibido:", "recibido"},
+        {"Cambio:", "cambio"}, {"Si paga antes de:", "prontopago"}, {"descuente:", "descuente"},
+        {"", "pronto1"}, {"", "pronto2"}, {"", "pronto3"},
+        {"Despachar a:", "despacho"}, {"Transportador:", "transp"}, {"Observaciones :", "obs"},
+        {"Aut. Covinoc:", "covinoc"}, {"Valor flete:", "flete"}, {"Tercero flete:", "tflete"},
+        {"Descuento 1:", "dtoit1"}, {"Descuento 2:", "dtoit2"}, {"Descuento 3:", "dtoit3"},
     };
+    int n = 0;
     for (const auto &c : totales) {
-        t->addWidget(new QLabel(QString::fromUtf8(c.titulo)), c.fila, c.col);
+        auto *titulo = new QLabel(QString::fromUtf8(c.titulo), this);
+        titulo->setObjectName(QStringLiteral("t_") + QLatin1String(c.nombre));
+        t->addWidget(titulo, n / 4, (n % 4) * 2);
         QLabel *l = campo(QString::fromLatin1(c.nombre));
-        if (QByteArray(c.nombre) != "obs") l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->addWidget(l, c.fila, c.col + 1);
+        if (!QByteArray("obs despacho transp covinoc tflete").contains(c.nombre)) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (QByteArray(c.nombre) == "iva") {
+            // The VAT amount carries the button of its bases.
+            auto *caja = new QHBoxLayout;
+            caja->addWidget(l, 1);
+            bBases = new QPushButton(QStringLiteral("..."), this);
+            bBases->setObjectName(QStringLiteral("bBases"));
+            bBases->setFocusPolicy(Qt::NoFocus);
+            bBases->setMaximumWidth(28);
+            caja->addWidget(bBases);
+            t->addLayout(caja, n / 4, (n % 4) * 2 + 1);
+        } else {
+            t->addWidget(l, n / 4, (n % 4) * 2 + 1);
+        }
+        ++n;
     }
-    bBases = new QPushButton(QStringLiteral("..."), this);
-    bBases->setObjectName(QStringLiteral("bBases"));
-    bBases->setFocusPolicy(Qt::NoFocus);
-    bBases->setMaximumWidth(28);
-    t->addWidget(bBases, 0, 6);
     v->addLayout(t);
     // Panels shown on request, each hidden again by its button.
     auto *paneles = new QHBoxLayout;
@@ -198,6 +228,7 @@ Tfconsfactventa::Tfconsfactventa(QWidget *parent)
     m_campos.insert(anulada->objectName(), anulada);
     v->addWidget(anulada);
     auto *h = new QHBoxLayout;
+    h->addWidget(new QLabel(QStringLiteral("Ult.modificación:"), this));
     h->addWidget(campo(QStringLiteral("auditoria")), 1);
     // The buttons run their action directly; the keys above first close an open box.
     using T = TeclasConsulta;
@@ -309,6 +340,50 @@ void Tfconsfactventa::muestre()
     etiqueta("recibido")->setText(m("FACT_RECIBIDO"));
     etiqueta("cambio")->setText(monto(t.cambio));
     etiqueta("obs")->setText(s("FACT_OBS"));
+    const auto pm = [&](const char *p, const char *c) { return s(p) + QStringLiteral("% ") + m(c); };
+    etiqueta("rtefte")->setText(pm("FACT_RTFTEPOR", "FACT_RTFTEMONTO"));
+    etiqueta("rteiva")->setText(pm("FACT_RTIVAPOR", "FACT_RTIVAMONTO"));
+    etiqueta("rteica")->setText(pm("FACT_RTICAPOR", "FACT_RTICAMONTO"));
+    etiqueta("autorenta")->setText(pm("FACT_RTCREE", "FACT_RTCREEM"));
+    etiqueta("terceros")->setText(monto(t.ingresos_terceros));
+    etiqueta("adicional")->setText(m("FACT_ADICIONAL"));
+    etiqueta("impup")->setText(m("FACT_IMPUP"));
+    etiqueta("impba")->setText(m("FACT_IMPBA"));
+    etiqueta("anticipo")->setText(m("FACT_ANTICIPO"));
+    etiqueta("garantia")->setText(m("FACT_GARANTIA"));
+    etiqueta("prontopago")->setText(d("FACT_DTOFFECHA"));
+    etiqueta("descuente")->setText(pm("FACT_DTOFPOR", "FACT_DTOFMONTO"));
+    for (int i = 1; i <= 3; ++i) {
+        const QByteArray k = "FACT_DTOF" + QByteArray::number(i);
+        etiqueta(QStringLiteral("pronto%1").arg(i))->setText(d(k + "FEC") + QLatin1Char(' ') + pm(k.constData(), (k + "M").constData()));
+        etiqueta(QStringLiteral("dtoit%1").arg(i))->setText(m(("FACT_DTOIT" + QByteArray::number(i)).constData()));
+    }
+    etiqueta("despacho")->setText(s("FACT_DESPACHO"));
+    etiqueta("transp")->setText(s("FACT_TRANSP"));
+    etiqueta("covinoc")->setText(s("FACT_AUTOCOVINOC"));
+    etiqueta("flete")->setText(m("FACT_VRFLETE"));
+    etiqueta("tflete")->setText(t.tercero_flete);
+    // Decree 2799 discount, or the consumption tax for a company responsible for it.
+    const bool responsable = m_consulta.reglas().responsable_impoconsumo;
+    findChild<QLabel *>(QStringLiteral("t_decreto"))->setText(responsable ? QStringLiteral("I. Nal al consumo:") : QStringLiteral("Decreto 2799"));
+    etiqueta("decreto")->setText(responsable ? monto(t.consumo) : m("FACT_DEC2799"));
+    if (m_consulta.visibles().campo(QStringLiteral("ingresos_terceros")))
+        findChild<QLabel *>(QStringLiteral("t_subtotal"))->setText(QStringLiteral("Ingresos propios:"));
+    etiqueta("cotizacion")->setText(s("FACT_COTIZACI"));
+    etiqueta("pedido")->setText(s("FACT_PEDIDO"));
+    etiqueta("remision")->setText(s("FACT_REMISION"));
+    etiqueta("fechaini")->setText(d("FACT_FECINI"));
+    etiqueta("fechafin")->setText(d("FACT_FECFIN"));
+    etiqueta("entrega")->setText(d("FACT_ENTREGA"));
+    etiqueta("ordencompra")->setText(s("FACT_ORDENCLI"));
+    etiqueta("ordencliente")->setText(s("FACT_ORDENCLI"));
+    etiqueta("proforma")->setText(s("FACT_PROFORMA"));
+    etiqueta("vale")->setText(s("FACT_VALE"));
+    etiqueta("convenio")->setText(t.convenio);
+    etiqueta("autoserv")->setText(s("FACT_AUTOSERV"));
+    etiqueta("fentrega")->setText(t.termino_entrega);
+    etiqueta("ivainc")->setText(s("FACT_IVAINC") == QLatin1String("S") ? QStringLiteral("Sí") : QStringLiteral("No"));
+    etiqueta("contado")->setText(s("FACT_CONTADO") == QLatin1String("S") ? QStringLiteral("Sí") : QStringLiteral("No"));
     etiqueta("auditoria")->setText(m_consulta.auditoria);
     if (m_consulta.anulada) {
         etiqueta("anulada")->setText(QStringLiteral("ANULADA ") + m_consulta.razon_anulacion);
@@ -350,6 +425,20 @@ void Tfconsfactventa::muestre()
                           QStringLiteral("Total"), QStringLiteral("Dto1"), QStringLiteral("Dto2"), QStringLiteral("Dto3"),
                           QStringLiteral("Mandante")});
     aplique_opciones();
+    // The current line below the grid: "Ref:" is the article code when the line was entered by
+    // another code, else the article's first bar code.
+    const auto linea = [this] {
+        const QVariantMap l = m_consulta.lineas.value(linea_actual());
+        const QString codigo = l.value(QStringLiteral("ARTI_COD")).toString().trimmed();
+        etiqueta(QStringLiteral("articulo"))->setText(l.value(QStringLiteral("FADE_DESC")).toString().trimmed());
+        QString ref;
+        if (l.value(QStringLiteral("FADE_CODBAR")).toString().trimmed() != codigo) ref = codigo;
+        else if (fdmart && !codigo.isEmpty()) FbConnection::guarded([&] { ref = fdmart->barras_articulo(codigo); });
+        etiqueta(QStringLiteral("ref"))->setText(ref);
+    };
+    if (m_grilla->selectionModel())
+        connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, linea);
+    linea();
     m_grilla->setProperty("nombre_archivo", QStringLiteral("factura") + s("PREF_PRE") + s("FACT_NUMERO"));
     m_grilla->setSumas({QStringLiteral("FADE_CANT"), QStringLiteral("FADE_IVAMONTO"), QStringLiteral("FADE_CONSUMO"),
                         QStringLiteral("FADE_TOTAL")});
@@ -411,6 +500,31 @@ void Tfconsfactventa::aplique_opciones()
         if (auto *t = findChild<QLabel *>(QStringLiteral("t_") + QLatin1String(p.campo))) t->setVisible(ver);
     }
     etiqueta(QStringLiteral("tasa"))->setVisible(v.campo(QStringLiteral("tasa")));
+    findChild<QLabel *>(QStringLiteral("t_tasa"))->setVisible(v.campo(QStringLiteral("tasa")));
+    // Totals the settings show.
+    const bool decreto = v.campo(QStringLiteral("decreto")) || v.campo(QStringLiteral("consumo"));
+    const struct
+    {
+        const char *campo;
+        bool ver;
+    } totales[] = {{"terceros", v.campo(QStringLiteral("ingresos_terceros"))},
+                   {"impup", v.campo(QStringLiteral("ultraprocesados"))},
+                   {"impba", v.campo(QStringLiteral("bebidas"))},
+                   {"decreto", decreto},
+                   {"anticipo", v.campo(QStringLiteral("anticipo"))},
+                   {"garantia", v.campo(QStringLiteral("garantia"))},
+                   {"pronto1", v.campo(QStringLiteral("pronto_pago"))},
+                   {"pronto2", v.campo(QStringLiteral("pronto_pago"))},
+                   {"pronto3", v.campo(QStringLiteral("pronto_pago"))},
+                   {"flete", v.campo(QStringLiteral("flete"))},
+                   {"tflete", v.campo(QStringLiteral("flete"))},
+                   {"dtoit1", v.campo(QStringLiteral("descuentos_adicionales"))},
+                   {"dtoit2", v.campo(QStringLiteral("descuentos_adicionales"))},
+                   {"dtoit3", v.campo(QStringLiteral("descuentos_adicionales"))}};
+    for (const auto &c : totales) {
+        etiqueta(QString::fromLatin1(c.campo))->setVisible(c.ver);
+        if (auto *t = findChild<QLabel *>(QStringLiteral("t_") + QLatin1String(c.campo))) t->setVisible(c.ver);
+    }
 }
 
 void Tfconsfactventa::muestre_panel(const QString &nombre)

@@ -143,15 +143,20 @@ bool sin_impresion(const FormaImprFactura *f)
 }
 } // namespace
 
-void Tfimprfactura::imprimir()
+void Tfimprfactura::tome_marcas()
 {
-    if (!m_forma || !m_forma->impresion() || sin_impresion(m_forma.get())) return;
     m_forma->copias = Copias->value();
     m_forma->moneda_marcada = ckmoneda->isChecked();
     m_forma->certificado_marcado = ckcert->isChecked();
     m_forma->sorteo_marcado = ckSorteo->isChecked();
     m_forma->vale_marcado = ckVale->isChecked();
     m_forma->orden_marcada = ckOrden->isChecked();
+}
+
+void Tfimprfactura::imprimir()
+{
+    if (!m_forma || !m_forma->impresion() || sin_impresion(m_forma.get())) return;
+    tome_marcas();
     ResultadoPrensa r;
     FbConnection::guarded([&] { r = m_forma->prensa(); });
     // The provider's address of the representation printed.
@@ -162,15 +167,14 @@ void Tfimprfactura::imprimir()
 void Tfimprfactura::correo()
 {
     if (!m_forma || sin_impresion(m_forma.get())) return;
-    m_forma->copias = Copias->value();
-    m_forma->moneda_marcada = ckmoneda->isChecked();
+    tome_marcas();
     FbConnection::guarded([&] { m_forma->correo(); });
 }
 
 void Tfimprfactura::whatsapp()
 {
     if (!m_forma || sin_impresion(m_forma.get())) return;
-    m_forma->moneda_marcada = ckmoneda->isChecked();
+    tome_marcas();
     FbConnection::guarded([&] { m_forma->whatsapp(); });
 }
 

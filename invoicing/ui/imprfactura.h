@@ -43,5 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
+    // The copies and the boxes as the user left them, for a press on paper or to PDF.
+    void tome_marcas();
     std::unique_ptr<FormaImprFactura> m_forma;
 };

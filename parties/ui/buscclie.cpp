@@ -5,6 +5,7 @@
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
 #include "platform/windowregistry.h"
 
 #include <QBrush>
@@ -98,6 +99,12 @@ Tfbuscclie::Tfbuscclie(BusquedaClientes *core, const Forma &forma, QWidget *pare
     m_grilla = grilla(&m_core->ds(), forma.campos, forma.titulos, QString::fromUtf8(forma.archivo),
                       QString::fromUtf8(forma.titulo_archivo));
     m_grilla->setTiempoBusqueda(m_core->duracion_busqueda_ms());
+    // Under the grid: first, prior, next, last and the rows read again.
+    m_cuerpo->addWidget(new Navegador(m_grilla, {{}, {}, {}, {}, [this] {
+                                          m_core->actualice();
+                                          m_grilla->refresque();
+                                      }},
+                                      this));
     filtros(m_grilla, 1, 3);
     ClientDataSet *ds = &m_core->ds();
     if (forma.estilo)
@@ -163,6 +170,16 @@ void Tfbuscclie::activada()
         cierre_ventana();
         return;
     }
+    // The cursor comes back to the name column of its row.
+    const DataSetModel *m = m_grilla->dataSetModel();
+    const int nombre = m_core->ds().fieldIndex(QStringLiteral("TERC_NOM"));
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (nombre >= 0 && m->fieldOfColumn(c) == nombre) {
+            const QModelIndex actual = m_grilla->currentIndex();
+            if (m_grilla->model()->rowCount() > 0)
+                m_grilla->setCurrentIndex(m_grilla->model()->index(std::max(actual.row(), 0), c));
+            break;
+        }
     if (m_core->cursor_en_busqueda()) m_buscar->setFocus();
     else m_grilla->setFocus();
 }

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,6 +65,7 @@ Tfcartcliente::Tfcartcliente(QWidget *parent) : VentanaCartera(QStringLiteral("T
     m_core->abra();
     m_grilla = grilla(&m_core->ds(), kCampos, kTitulos, QStringLiteral("Carteraxclien"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grilla->verticalHeader()->show(); // the rows numbered
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     filtros(m_grilla, 3, 3);
     m_grilla->setSumas({"RTFTE", "RTIVA", "RTICA", "RCREE", "DTOF", "SALDO", "CORRIENTE", "TREINTA", "SESENTA", "NOVENTA", "MAS"});

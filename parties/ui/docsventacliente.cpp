@@ -84,6 +84,8 @@ Tfdocvtaxcli::Tfdocvtaxcli(QWidget *parent) : VentanaCartera(QStringLiteral("Tfd
     tecla(Qt::Key_F8, [this] { boton(QStringLiteral("Pendientes"))->click(); });
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, consulta);
     tamano(790, 290);
+    setProperty("margen_alto", 130);
+    setProperty("margen_ancho", 140);
     termine();
 }
 

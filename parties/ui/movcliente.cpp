@@ -9,6 +9,7 @@
 #include "platform/campodigitado.h"
 #include <QGridLayout>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -45,6 +46,7 @@ Tfmovcliente::Tfmovcliente(QWidget *parent) : VentanaCartera(QStringLiteral("Tfm
                       {"Tipo documento", "Sucur.", "Pref.", "Número", "Fecha", "Concepto", "Saldo Doc", "Debito", "Credito", "DiasPago", "Saldo"},
                       QStringLiteral("file1"));
     m_grilla->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_grilla->verticalHeader()->show(); // the rows numbered
     filtros(m_grilla, 3, 0);
     m_grilla->setSumas({"SALDODOC", "DEBITO", "CREDITO"});
     dinero(m_grilla, {"SALDODOC", "DEBITO", "CREDITO", "SALDO"});

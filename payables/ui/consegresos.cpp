@@ -62,15 +62,9 @@ Tfconsegresos::Tfconsegresos(QWidget *parent) : TfconsultaDocumento(parent)
                 T::boton(QStringLiteral("F6:Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }),
                 T::boton(QStringLiteral("Almera"), QStringLiteral("almera"), [this] { almera(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); }, Qt::Key_Escape)};
-    setObjectName(QStringLiteral("Tfconsegresos"));
-    setWindowTitle(QStringLiteral("Consulta de egresos"));
-    dimensione_hija(this, 140, 150);
-    m_abierta = FbConnection::guarded([&] { return m_core.abra() == TConsultaCompra::Apertura::Abierta; }).value_or(false);
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    cree();
+    m_abierta = abra_documento(QStringLiteral("Consulta de egresos"), QStringLiteral("Tfconsegresos"), 140, 150,
+                               [this] { return m_core.abra() == TConsultaCompra::Apertura::Abierta; });
+    if (m_abierta) cree();
 }
 
 Tfconsegresos::~Tfconsegresos()

@@ -35,15 +35,9 @@ Tfconsrecicaja::Tfconsrecicaja(QWidget *parent) : TfconsultaDocumento(parent)
                 T::boton(QStringLiteral("F7:Cruce cuentas"), QStringLiteral("cruces"), [this] { muestre_cruces(); }),
                 T::boton(QStringLiteral("F8:Cruces"), QStringLiteral("crucespago"), [this] { muestre_cruces_pago(); }),
                 T::boton(QStringLiteral("Esc:Salir"), QStringLiteral("salir"), [this] { cierre(this); })};
-    setObjectName(QStringLiteral("Tfconsrecicaja"));
-    setWindowTitle(QStringLiteral("Consulta de recibos de caja"));
-    dimensione_hija(this, 140, 150);
-    m_abierta = FbConnection::guarded([&] { return m_core.abra() == TConsultaCartera::Apertura::Abierta; }).value_or(false);
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    cree();
+    m_abierta = abra_documento(QStringLiteral("Consulta de recibos de caja"), QStringLiteral("Tfconsrecicaja"), 140, 150,
+                               [this] { return m_core.abra() == TConsultaCartera::Apertura::Abierta; });
+    if (m_abierta) cree();
 }
 
 DbGrid *Tfconsrecicaja::grilla(ClientDataSet *ds, const QList<ColumnaLinea> &columnas, const QStringList &sumas, const QString &nombre)

@@ -22,6 +22,9 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+
+#include <algorithm>
 
 namespace {
 QChartView *vista(QWidget *w)
@@ -182,6 +185,13 @@ public:
         ejeY->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
         ejeY->setLabelFormat(QStringLiteral("%.0f"));
         ejeY->applyNiceNumbers();
+        // Whole-number labels need whole steps: small amounts (or none) get one mark per unit,
+        // not marks of a fraction that read 0, 0, 1, 1.
+        if ((ejeY->max() - ejeY->min()) / std::max(1, ejeY->tickCount() - 1) < 1) {
+            const int tope = std::max(1, int(std::ceil(ejeY->max())));
+            ejeY->setRange(0, tope);
+            ejeY->setTickCount(tope + 1);
+        }
         ejeY->setLabelsFont(letra);
         chart->addAxis(ejeY, Qt::AlignLeft);
         serie->attachAxis(ejeY);

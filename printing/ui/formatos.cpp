@@ -653,6 +653,11 @@ void FormaFormato::mover()
     fdm->prefijo_formato = def.formato.prefijo;
     auto *m = new TFmoverforma(this);
     m->setAttribute(Qt::WA_DeleteOnClose);
+    // Its place in the main window: 600 above the client area's bottom, 800 left of its right edge.
+    if (QMdiArea *a = Ventanas::area_de(this)) {
+        const QSize c = a->viewport()->size();
+        m->move(a->viewport()->mapToGlobal(QPoint(std::max(0, c.width() - 800), std::max(0, c.height() - 600))));
+    }
     m->open();
 }
 

@@ -59,8 +59,6 @@ const CampoGastoFp kCamposGasto[] = {
 
 TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_core(this)
 {
-    setObjectName(QStringLiteral("TFconsfactpro"));
-    setWindowTitle(QStringLiteral("Consulta Factura"));
     using T = TeclasConsulta;
     m_teclas = {T::boton(QStringLiteral("F2: Grabar"), QStringLiteral("grabar"), [this] { grabar(); }, Qt::Key_F2),
                 {Qt::Key_F6, [this] { busque_nit(); }},
@@ -68,13 +66,9 @@ TFconsfactpro::TFconsfactpro(QWidget *parent) : TfconsultaDocumento(parent), m_c
                 T::boton(QStringLiteral("Conta. Cierre"), QStringLiteral("cierre"), [this] { contabilice([this] { return m_core.contabilice_cierre(); }, m_bCierre); }),
                 T::boton(QStringLiteral("ESC:Cancelar"), QStringLiteral("cancelar"), [this] { cancelar(); }, Qt::Key_Escape)};
     m_teclas.agregue_todas(siguiente_caja());
-    dimensione_hija(this, 140, 145);
-    m_abierta = m_core.abra() == TConsultaTipo::Apertura::Abierta;
-    if (!m_abierta) {
-        QTimer::singleShot(0, this, [this] { cierre(this); });
-        return;
-    }
-    cree();
+    m_abierta = abra_documento(QStringLiteral("Consulta Factura"), QStringLiteral("TFconsfactpro"), 140, 145,
+                               [this] { return m_core.abra() == TConsultaTipo::Apertura::Abierta; });
+    if (m_abierta) cree();
 }
 
 void TFconsfactpro::cree()

@@ -417,6 +417,34 @@ class TstHuellaContable : public QObject
             r << paso(doc + QStringLiteral(" linea quitada"));
             r << intente([&] { conn.insert(lin, filas.first()); });
             r << paso(doc + QStringLiteral(" linea escrita"));
+            // The line under another item, then on another document of its kind, and back.
+            const QString mueva = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %2 = ? AND %3 = ?").arg(lin, idc, item);
+            r << intente([&] { conn.execute(mueva, {id, primero + 1000, id, primero}); });
+            r << paso(doc + QStringLiteral(" linea renumerada"));
+            const int otro = conn.scalar(QStringLiteral("SELECT MIN(%1) FROM %2 WHERE %1 > 0 AND %1 <> ?").arg(idc, enc), {id}).toInt();
+            if (otro != 0) {
+                r << intente([&] { conn.execute(mueva, {otro, primero + 1000, id, primero + 1000}); });
+                r << paso(doc + QStringLiteral(" linea a otro documento"));
+                r << intente([&] { conn.execute(mueva, {id, primero + 1000, otro, primero + 1000}); });
+                r << paso(doc + QStringLiteral(" linea de vuelta"));
+            }
+            r << intente([&] { conn.execute(mueva, {id, primero, id, primero + 1000}); });
+            r << paso(doc + QStringLiteral(" linea con su numero"));
+            // A serial typed on the saved line, then taken off.
+            if (m.tipo == 11 || m.tipo == 12 || m.tipo == 13) {
+                r << intente([&] {
+                    conn.execute(QStringLiteral("INSERT INTO SERIALES_DOCUMENTO (TIDO_COD, SEDO_IDDOC, SEDO_ITEM, SEDO_CONS, "
+                                                "SEDO_SERIAL) VALUES (?, ?, ?, 9999, 'SERIAL-HUELLA')"),
+                                 {m.tipo, id, primero});
+                });
+                r << paso(doc + QStringLiteral(" serial escrito"));
+                r << intente([&] {
+                    conn.execute(QStringLiteral("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND SEDO_IDDOC = ? AND "
+                                                "SEDO_ITEM = ? AND SEDO_CONS = 9999"),
+                                 {m.tipo, id, primero});
+                });
+                r << paso(doc + QStringLiteral(" serial quitado"));
+            }
         };
         const Movimiento *ajuste = nullptr, *orden = nullptr;
         for (const Movimiento &m : kMovimientos) {

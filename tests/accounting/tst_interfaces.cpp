@@ -5,6 +5,7 @@
 #include "accounting/dmcnt.h"
 #include "accounting/interfaces.h"
 #include "accounting/ui/interfaces.h"
+#include "accounting/ui/modinterfaz.h"
 #include "accounting/ui/nvainterfaz.h"
 #include "platform/dbgrid.h"
 #include "platform/datasetmodel.h"
@@ -103,6 +104,25 @@ private slots:
         QCOMPARE(m.item, 1);
         QVERIFY(m.nueva_cuenta());
         QCOMPARE(m.cuentas.value(QStringLiteral("INIC_ITEM")).toInt(), 2);
+    }
+
+    void edicion_rechazada_conserva_lo_digitado()
+    {
+        // Another workstation deletes the interface while it is being changed: the save is
+        // refused and the window stays with the typed name.
+        const int id = Tinterfaces::copie(1, QStringLiteral("DM2"));
+        QVERIFY(id > 1);
+        fdm->id_interfaz = QString::number(id);
+        Tfmodinterfaz f;
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.nombre()->setText(QStringLiteral("NOMBRE CAMBIADO"));
+        emit f.nombre()->textEdited(f.nombre()->text());
+        for (const char *t : {"INTERFAZ_INVENTARIO_CTAS", "INTERFAZ_INVENTARIO_NIIF", "INTERFAZ_INVENTARIO"})
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE ININ_ID = ?").arg(QLatin1String(t)), {id});
+        QVERIFY(!f.grabar());
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.nombre()->text(), QStringLiteral("NOMBRE CAMBIADO"));
     }
 
     void lista_por_teclas()

@@ -30,8 +30,10 @@
 #include <QAction>
 #include <QFrame>
 #include <QMenu>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -108,11 +110,34 @@ private slots:
             QVERIFY2(WindowRegistry::instance().contains(QLatin1String(c)), c);
     }
 
+    // The orders of a customer: a child window of its own size, placed with its own allowances,
+    // listing the year up to today.
+    void ordersOfACustomerWindow()
+    {
+        fdm->tipo_destino = QStringLiteral("34");
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        auto *d = abra<Tfdocvtaxcli>("Tfdocvtaxcli");
+        QVERIFY(fdm->tipo_destino.isEmpty() && fdmter->nit_consulta.isEmpty());
+        QCOMPARE(d->size(), QSize(790, 290));
+        auto *sub = qobject_cast<QMdiSubWindow *>(d->parentWidget());
+        QVERIFY(sub);
+        QCOMPARE(sub->geometry().topLeft(),
+                 Ventanas::geometria_fija(ventana->area()->viewport()->size(), sub->size(), 130, 140).topLeft());
+        QCOMPARE(d->findChild<QLabel *>("desde")->text(), fdm->hoy().addDays(-365).toString("yyyy/MM/dd"));
+        QVERIFY(!d->findChild<QPushButton *>("Seleccionar"));
+    }
+
     void hubToStatementAndMovements()
     {
         fdm->modo_consulta = true;
         auto *b = abra<Tfbuscclie>("Tfbuscclie");
         QVERIFY(!b->findChild<QPushButton *>("Selecciona")->isVisible());
+        // Each activation puts the cursor on the name column of its row.
+        QTRY_COMPARE(b->grid()->currentIndex().column(), 2);
+        b->grid()->setCurrentIndex(b->grid()->model()->index(1, 0));
+        emit qobject_cast<QMdiSubWindow *>(b->parentWidget())->aboutToActivate();
+        QCOMPARE(b->grid()->currentIndex().column(), 2);
+        QCOMPARE(b->grid()->currentIndex().row(), 1);
         QLineEdit *s = b->busqueda();
         s->setFocus();
         QTest::keyClicks(s, "fe");
@@ -122,12 +147,22 @@ private slots:
         QTest::keyClicks(s, "rreteria");
         QTest::qWait(1300);
         QCOMPARE(b->grid()->model()->rowCount(), 1);
+        // The navigator under the grid moves the cursor and reads the rows again.
+        auto *nav = b->findChild<QWidget *>("navegador");
+        QVERIFY(nav && nav->findChild<QToolButton *>("Primero") && nav->findChild<QToolButton *>("Último"));
+        QVERIFY(!nav->findChild<QToolButton *>("Insertar"));
+        fdm->Velmora.execute(QStringLiteral("UPDATE TERCEROS SET TERC_TEL = '604 0000000' WHERE TERC_NIT = '900555111'"));
+        nav->findChild<QToolButton *>("Refrescar")->click();
+        QCOMPARE(b->grid()->model()->rowCount(), 1);
+        QCOMPARE(b->grid()->model()->index(0, 7).data().toString(), QStringLiteral("604 0000000"));
         b->grid()->setFocus();
         b->grid()->setCurrentIndex(b->grid()->model()->index(0, 0));
         QTest::keyClick(b->grid(), Qt::Key_F8);
         auto *c = abierta<Tfcartcliente>();
         QVERIFY(c);
         QCOMPARE(c->grid()->model()->rowCount(), 9);
+        QVERIFY(c->grid()->verticalHeader()->isVisible()); // rows numbered
+        QCOMPARE(c->grid()->model()->headerData(0, Qt::Vertical).toInt(), 1);
         QVERIFY(!c->findChild<QPushButton *>("Seleciona")->isVisible()); // consultation mode
         QCOMPARE(c->findChild<QLabel *>("disponible")->text(), QStringLiteral("45,775,000.00"));
         captura("cartcliente");
@@ -172,6 +207,7 @@ private slots:
         QTest::keyClick(b->grid(), Qt::Key_F9);
         auto *m = abierta<Tfmovcliente>();
         QVERIFY(m);
+        QVERIFY(m->grid()->verticalHeader()->isVisible()); // rows numbered
         QVERIFY(m->findChild<QLabel *>("final")->text() == QStringLiteral("4,225,000.00"));
         // "F5:Actualizar" (a button taking no focus) while a date is still being typed: an
         // impossible date is refused with its message and the period stays; a good one is the

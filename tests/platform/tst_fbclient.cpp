@@ -300,6 +300,33 @@ private slots:
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM T_TIPOS")).toInt(), 1);
     }
 
+    void datasetChangeOfAVanishedRowFails()
+    {
+        // A row another workstation deleted meanwhile: its change is refused as the engine's
+        // "changed by another user", not reported as applied.
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (1, 'uno')"));
+        conn->execute(QStringLiteral("INSERT INTO T_TIPOS (ID, TXT) VALUES (2, 'dos')"));
+        ClientDataSet ds(nullptr, conn.get());
+        ds.setObjectName(QStringLiteral("CTipos"));
+        ds.setCommandText(QStringLiteral("SELECT ID, TXT FROM T_TIPOS ORDER BY ID"));
+        QString applyError;
+        ds.onUpdateError = [&](ClientDataSet &, const DbError &e) { applyError = e.message(); };
+        ds.open();
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("TXT"), QStringLiteral("UNO"));
+        QVERIFY(ds.post());
+        ds.last();
+        QVERIFY(ds.edit());
+        ds.setValue(QStringLiteral("TXT"), QStringLiteral("DOS"));
+        QVERIFY(ds.post());
+        conn->execute(QStringLiteral("DELETE FROM T_TIPOS WHERE ID = 1"));
+        QCOMPARE(ds.applyUpdates(), 1);
+        QVERIFY2(applyError.contains(QStringLiteral("Record not found or changed by another user")), qPrintable(applyError));
+        // Nothing of the apply stays: the other row keeps its old text, the change log its edits.
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT TXT FROM T_TIPOS WHERE ID = 2")).toString(), QStringLiteral("dos"));
+        QCOMPARE(ds.changeCount(), 2);
+    }
+
     void masterDetailAppliesTogether()
     {
         conn->executeImmediate(QStringLiteral("CREATE TABLE T_CAB (ID INTEGER NOT NULL PRIMARY KEY)"));

@@ -23,6 +23,7 @@ class TstConsFactVenta : public QObject, public EntornoDemo
     std::unique_ptr<Tfdmfact> fact;
 
     QVariant uno(const QString &s, const QVariantList &p = {}) { return dm->Velmora.scalar(s, p); }
+    static QString monto_(double v) { return QLocale(QLocale::English).toString(v, 'f', 2); }
 
 private slots:
     void init()
@@ -192,6 +193,47 @@ private slots:
         QCOMPARE(c.grilla()->model()->rowCount(), 1);
         QCOMPARE(CrucesDoc::consulta(34).clase, QStringLiteral("Tfconspedido"));
         QCOMPARE(c.consulte(), QString()); // the order's consult window is not in the program yet
+    }
+
+    // The totals and header fields carry the invoice's values, and the optional ones show only
+    // under their settings.
+    void camposDeLaVentana()
+    {
+        sql(QStringLiteral("INSERT INTO TERMINOS_ENTREGA (TEEN_ID, TEEN_NOM) VALUES (7, 'PUERTA A PUERTA')"));
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_PEDIDO = 'P-55', FACT_ANTICIPO = 1000, FACT_GARANTIA = 250, FACT_ADICIONAL = 30, "
+                           "FACT_DTOIT2 = 12, FACT_TIPOENTREGA = 7, FACT_ORDENCLI = 'OC-9', FACT_DESPACHO = 'CALLE 1' WHERE FACT_ID = 104"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_PEDIDO = 'S' WHERE PREF_PRE = 'FV'"));
+        {
+            fact->id_factura() = QStringLiteral("104");
+            Tfconsfactventa w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QCOMPARE(w.etiqueta(QStringLiteral("pedido"))->text(), QStringLiteral("P-55"));
+            QVERIFY(w.etiqueta(QStringLiteral("pedido"))->isVisible());
+            QCOMPARE(w.etiqueta(QStringLiteral("adicional"))->text(), QStringLiteral("30.00"));
+            QCOMPARE(w.etiqueta(QStringLiteral("fentrega"))->text(), QStringLiteral("PUERTA A PUERTA"));
+            QCOMPARE(w.etiqueta(QStringLiteral("ordencliente"))->text(), QStringLiteral("OC-9"));
+            QCOMPARE(w.etiqueta(QStringLiteral("despacho"))->text(), QStringLiteral("CALLE 1"));
+            QVERIFY(!w.etiqueta(QStringLiteral("articulo"))->text().isEmpty());
+            for (const char *n : {"anticipo", "garantia", "dtoit2", "terceros", "decreto"})
+                QVERIFY2(!w.etiqueta(QString::fromLatin1(n))->isVisible(), n);
+        }
+        for (const char *k : {"CRUZAR ANTICIPOS DE CLIENTES EN LA LIQUIDACION DE LA FACTURA",
+                              "DESCONTAR GARANTIA DE LA LIQUIDACION DE LA FACTURA", "COLUMNAS DE DESCUENTO POR ITEM ADICIONALES"})
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QString::fromLatin1(k), QStringLiteral("SI"));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("ARTICULOS"), QStringLiteral("RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO"),
+                  QStringLiteral("SI"));
+        fact->id_factura() = QStringLiteral("104");
+        Tfconsfactventa w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.etiqueta(QStringLiteral("anticipo"))->text(), QStringLiteral("1,000.00"));
+        QCOMPARE(w.etiqueta(QStringLiteral("garantia"))->text(), QStringLiteral("250.00"));
+        QCOMPARE(w.etiqueta(QStringLiteral("dtoit2"))->text(), QStringLiteral("12.00"));
+        for (const char *n : {"anticipo", "garantia", "dtoit2", "decreto"}) QVERIFY2(w.etiqueta(QString::fromLatin1(n))->isVisible(), n);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("t_decreto"))->text(), QStringLiteral("I. Nal al consumo:"));
+        // The net takes off the advance and the guarantee.
+        QCOMPARE(w.etiqueta(QStringLiteral("neto"))->text(), monto_(w.consulta().totales().neto));
     }
 
     // The panels on their keys: weight and volume, profit, pending delivery (F2 hides it without

@@ -503,7 +503,7 @@ class TstCuadre : public QObject, public EntornoDemo
                     falta(a.t.item + QStringLiteral(" / ") + b.t.item,
                           QStringLiteral("\"%1\" se monta sobre \"%2\"").arg(a.t.text, b.t.text));
             }
-        // Header figures: a fixed text on their line to their left, or above them.
+        // Header figures: a fixed text on their line to their left, or just above them.
         QStringList figuras{c.subtotal, c.total, c.neto};
         figuras << c.menos << c.mas << c.retenciones;
         for (const auto &s : c.sumas) figuras << s.second << s.first;
@@ -517,7 +517,8 @@ class TstCuadre : public QObject, public EntornoDemo
                 for (const auto &r : l.textos) {
                     if (!r.t.item.isEmpty() || r.t.page != x.t.page || r.t.text.trimmed().isEmpty()) continue;
                     const bool izquierda = std::fabs(r.t.y - x.t.y) <= 0.5 * x.alto && r.x2 <= x.x1 + 0.01;
-                    const bool encima = r.t.y < x.t.y && r.x1 < x.x2 && x.x1 < r.x2;
+                    // Above it: a heading over its column, at most a few lines up.
+                    const bool encima = r.t.y < x.t.y && x.t.y - r.t.y <= 4 * x.alto && r.x1 < x.x2 && x.x1 < r.x2;
                     if (izquierda || encima) rotulo = true;
                 }
                 if (!rotulo) falta(f, QStringLiteral("\"%1\" sin rótulo").arg(x.t.text));
@@ -545,6 +546,16 @@ private slots:
             "VALUES (702, '0000', '000702', DATE '2027-06-30', 'REVALUACION DE MAQUINARIA IMPORTADA')");
         sql("INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTOANT, CACD_COSTONVO, CACD_COSTONANT, CACD_COSTONNVO) "
             "VALUES (702, 1, 'A000002', 1150000.50, 1250000.75, 1149000.25, 1249000.50)");
+        // Its posting in both books: the two books' rows print on the same lines.
+        sql("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, ENCO_CONCEPTO, "
+            "ENCO_TIPOREF, ENCO_IDREF, ENCO_MONTO, ENCO_REPNIIF, ENCO_OK) "
+            "VALUES (97020, 'CI', '01', '097020', '20270630', 'CAMBIO 000702', 10, 702, 12660031.65, 'S', 'S')");
+        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"}) {
+            sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
+                               "VALUES (97020, 1, '143505', 12660031.65, 0)").arg(QLatin1String(t)));
+            sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
+                               "VALUES (97020, 2, '613505', 0, 12660031.65)").arg(QLatin1String(t)));
+        }
         // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
         sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
             "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");

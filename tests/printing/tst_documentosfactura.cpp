@@ -10,6 +10,7 @@
 #include "invoicing/boletasorteo.h"
 #include "invoicing/certificadoretencion.h"
 #include "invoicing/prensafactura.h"
+#include "invoicing/formaimprfactura.h"
 #include "printing/sistemareporte.h"
 #include "invoicing/valeentrega.h"
 
@@ -237,6 +238,25 @@ private slots:
         limpie_dialogos();
         QCOMPARE(prensa(false, true, false, false).anexos, (QStringList{"Sorteo SA000101", "Sorteo SA000102"}));
         QCOMPARE(dialogs->texts(), QStringList{BoletaSorteo::sin_formato(QStringLiteral("SB"))});
+    }
+
+    // Through the print form the tickets come out on the first paper press only: an e-mail's
+    // PDF prints none and a second press of the same opening prints none either.
+    void boletasUnaVezPorApertura()
+    {
+        facturas("GENERAR BOLETAS DE SORTEO POR COMPRAS", "SI");
+        FormaImprFactura f(dm->Velmora);
+        f.abra({QStringLiteral("104")});
+        QVERIFY(f.imprimir_sorteo && f.sorteo_marcado);
+        f.previsualizar = true;
+        Trabajos t;
+        QVERIFY(!f.prensa(true).anexos.contains(QStringLiteral("Sorteo SA000101")));
+        QCOMPARE(f.prensa().anexos.filter(QStringLiteral("Sorteo")).size(), 3);
+        QVERIFY(f.prensa().anexos.filter(QStringLiteral("Sorteo")).isEmpty());
+        FormaImprFactura g(dm->Velmora);
+        g.abra({QStringLiteral("104")});
+        g.previsualizar = true;
+        QCOMPARE(g.prensa().anexos.filter(QStringLiteral("Sorteo")).size(), 3);
     }
 
     // The voucher: padded bar-code number, the invoices that hang from this one, the total in

@@ -12,7 +12,12 @@
 #include "platform/dialogservice.h"
 #include "platform/windowregistry.h"
 
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 const QDate D(2026, 8, 20);
@@ -373,6 +378,22 @@ private slots:
         QCOMPARE(w.grid(2)->model()->rowCount(), 1);
         QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(w.grid(2)->model()->rowCount(), 0);
+        // A week without sales: the chart's whole-number scale marks whole steps.
+        {
+            w.fecha()->setDate(QDate(2027, 6, 1));
+            QTest::keyClick(&w, Qt::Key_F2);
+            auto *vista = w.findChild<QGraphicsView *>();
+            QVERIFY(vista && vista->scene());
+            QObject *eje = nullptr;
+            for (QGraphicsItem *it : vista->scene()->items())
+                if (QGraphicsObject *o = it->toGraphicsObject(); o && o->inherits("QChart"))
+                    for (QObject *h : o->findChildren<QObject *>())
+                        if (h->inherits("QValueAxis")) eje = h;
+            QVERIFY(eje);
+            const double paso = (eje->property("max").toDouble() - eje->property("min").toDouble()) /
+                                (eje->property("tickCount").toInt() - 1);
+            QCOMPARE(paso, std::round(paso));
+        }
         // A typed date counts at F2 as typed, without leaving the field; a wrong one is refused
         // with a box and the figures stay at the last good date.
         auto &cajas = static_cast<ScriptedDialogService &>(dialogs());
