@@ -111,9 +111,11 @@ QStringList EntregaDocumento::copia_para(const QString &copia, const QStringList
     return MailSender::splitAddresses(c);
 }
 
-EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+namespace {
+// The button's recipients: the customer's address, the copy to the seller when configured, else
+// the configured copy address.
+void destinatarios_correo(const ReglasEntrega &r, DocumentoEntrega &d)
 {
-    DocumentoEntrega d = base(r, imprima);
     d.para = MailSender::splitAddresses(
         fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
     QString copia;
@@ -125,8 +127,15 @@ EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, con
                         .toString()
                         .trimmed();
     }
-    if (copia.isEmpty()) copia = direccion_copia();
-    d.copias = copia_para(copia, d.para);
+    if (copia.isEmpty()) copia = EntregaDocumento::direccion_copia();
+    d.copias = EntregaDocumento::copia_para(copia, d.para);
+}
+} // namespace
+
+EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+{
+    DocumentoEntrega d = base(r, imprima);
+    destinatarios_correo(r, d);
     d.asunto = compania() + r.asunto + r.prefijo + r.numero;
     d.texto = r.texto;
     d.sin_destinatario = r.sin_correo;
@@ -141,9 +150,13 @@ EntregaDocumento::Resultado EntregaDocumento::aviso(const ReglasEntrega &r, cons
     if (!fdm->Velmora.select(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA WHERE TERC_NIT = ?"), {r.nit}).isEmpty())
         return Resultado::NoAplica;
     DocumentoEntrega d = base(r, imprima);
-    d.para = MailSender::splitAddresses(
-        fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
-    d.copias = copia_para(direccion_copia(), d.para);
+    if (r.aviso_al_correo) {
+        destinatarios_correo(r, d);
+    } else {
+        d.para = MailSender::splitAddresses(
+            fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
+        d.copias = copia_para(direccion_copia(), d.para);
+    }
     d.asunto = compania() + (r.asunto_aviso.isEmpty() ? r.asunto : r.asunto_aviso) + r.prefijo + r.numero;
     d.texto = r.texto_aviso + NumberMask::format(r.total, QStringLiteral("#,##0.0"));
     d.sin_destinatario = r.sin_aviso;

@@ -43,6 +43,7 @@ struct ReglasEntrega
     QString texto_aviso;     // the notice's text, followed by the total as 1,234,567.5
     QString sin_correo;      // customer without address: empty gives the account's message
     QString sin_aviso;       // customer without notice address: likewise
+    bool aviso_al_correo = false; // the notice goes to the button's recipients (customer's address, seller's copy)
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
     QString mensaje;         // the gateway's message with the PDF; empty: a document notification
