@@ -4,6 +4,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
@@ -130,6 +131,13 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
                          QStringLiteral("CUEN_ACTIVA")},
                         {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Terc"),
                          QStringLiteral("Cent"), QStringLiteral("Rete"), QStringLiteral("Tipo"), QStringLiteral("Act.")});
+    // The flags as check boxes; the NIIF chart draws its inactive accounts in red.
+    auto *vista = new ModeloGrilla(m_grid->dataSetModel(), this);
+    vista->columnas_casilla({QStringLiteral("CUEN_TERCERO"), QStringLiteral("CUEN_CENTRO"), QStringLiteral("CUEN_RETENCION"),
+                             QStringLiteral("CUEN_ACTIVA")},
+                            false);
+    if (niif) vista->fila_roja(QStringLiteral("CUEN_ACTIVA"), QStringLiteral("N"));
+    m_grid->setVista(vista);
     if (!niif) m_grid->hideColumn(6);
     m_grid->setColumnWidth(0, 110);
     m_grid->setColumnWidth(1, 320);

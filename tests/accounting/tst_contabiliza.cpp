@@ -443,6 +443,9 @@ private slots:
         niif.findChild<QCheckBox *>(QStringLiteral("filtros"))->setChecked(true);
         QVERIFY(niif.grilla()->filtrosVisibles());
         niif.findChild<QCheckBox *>(QStringLiteral("filtros"))->setChecked(false);
+        // The flags are check boxes: 613505 asks for a centre, not for a third party.
+        QCOMPARE(niif.grilla()->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(niif.grilla()->model()->index(0, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         tecla(niif.grilla(), Qt::Key_Return);
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("613505"));
         QVERIFY(cnt->eleccion_niif);
