@@ -8,6 +8,7 @@
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +21,25 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The NIIF chart's rows: a class (one-character code) bold at 10 points, a group (two) bold at
+// 9, every longer code regular at 8.
+class VistaCuentasNiif : public ModeloGrilla
+{
+public:
+    using ModeloGrilla::ModeloGrilla;
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::FontRole) return ModeloGrilla::data(i, role);
+        const int largo = int(index(i.row(), 0).data(Qt::DisplayRole).toString().trimmed().size());
+        QFont f;
+        f.setPointSize(largo == 1 ? 10 : largo == 2 ? 9 : 8);
+        f.setBold(largo <= 2);
+        return f;
+    }
+};
+} // namespace
 
 Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), core(niif, this)
 {
@@ -132,7 +152,7 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
                         {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Terc"),
                          QStringLiteral("Cent"), QStringLiteral("Rete"), QStringLiteral("Tipo"), QStringLiteral("Act.")});
     // The flags as check boxes; the NIIF chart draws its inactive accounts in red.
-    auto *vista = new ModeloGrilla(m_grid->dataSetModel(), this);
+    ModeloGrilla *vista = niif ? new VistaCuentasNiif(m_grid->dataSetModel(), this) : new ModeloGrilla(m_grid->dataSetModel(), this);
     vista->columnas_casilla({QStringLiteral("CUEN_TERCERO"), QStringLiteral("CUEN_CENTRO"), QStringLiteral("CUEN_RETENCION"),
                              QStringLiteral("CUEN_ACTIVA")},
                             false);
