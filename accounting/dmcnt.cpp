@@ -177,13 +177,13 @@ bool Tfdmcnt::valide(const QString &codigo, bool niif)
         // The caller goes on while the person fills the new account.
         return WindowRegistry::open(niif ? QStringLiteral("Tfnvacuentaniif") : QStringLiteral("Tfnvacuenta"));
     case 2:
-        dialogs().info(QStringLiteral("El código de cuenta") + n + QStringLiteral(" está incompleto o demasiado largo."));
+        dialogs().warning(QStringLiteral("El código de cuenta") + n + QStringLiteral(" está incompleto o demasiado largo."));
         return false;
     case 3:
-        dialogs().info(QStringLiteral("La cuenta") + n + QStringLiteral(" es de nivel inferior al mínimo afectable."));
+        dialogs().warning(QStringLiteral("La cuenta") + n + QStringLiteral(" es de nivel inferior al mínimo afectable."));
         return false;
     case 4:
-        dialogs().info(QStringLiteral("La cuenta") + n + QStringLiteral(" indicada tiene auxiliares definidos."));
+        dialogs().warning(QStringLiteral("La cuenta") + n + QStringLiteral(" indicada tiene auxiliares definidos."));
         return false;
     default: return false;
     }
@@ -200,7 +200,7 @@ QString Tfdmcnt::nom_centro(const QString &proyecto)
                      .toString();
     }))
         return QString();
-    if (nombre.isEmpty()) dialogs().info(QStringLiteral("Proyecto no encontrado."));
+    if (nombre.isEmpty()) dialogs().warning(QStringLiteral("Proyecto no encontrado."));
     return nombre;
 }
 

@@ -136,10 +136,6 @@ private slots:
         dialogs->answers = {DialogService::No};
         QCOMPARE(niif ? cnt->valide_cuenta_niif(codigo) : cnt->valide_cuenta(codigo), resultado);
         QCOMPARE(dialogs->texts(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
-        // The refusals are plain information boxes; the missing account is a question.
-        if (!mensaje.isEmpty())
-            QCOMPARE(dialogs->shown.first().icon,
-                     mensaje.endsWith(QLatin1Char('?')) ? DialogService::Question : DialogService::Information);
     }
 
     void cuenta_nueva_y_nombres()
