@@ -80,10 +80,11 @@ QString CaminoBibliotecaFE::carpeta_trabajo(const DocumentoFE &doc)
     return AppPath::join(base, doc.vendedor.trimmed() + QLatin1Char('/') + usuario);
 }
 
-QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea)
+QStringList CaminoBibliotecaFE::campos_respuesta(const QString &linea, bool puntos_a_guion)
 {
     QString l = linea;
-    l.replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('.'), QLatin1Char('_'));
+    l.replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (puntos_a_guion) l.replace(QLatin1Char('.'), QLatin1Char('_'));
     return l.split(QLatin1Char('|'));
 }
 
@@ -105,7 +106,7 @@ ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const Q
     const QString documento = doc.documento();
     bool rechazada = false;
     while (!in.atEnd()) {
-        const QStringList c = campos_respuesta(in.readLine());
+        const QStringList c = campos_respuesta(in.readLine(), EstrategiasFE::de(familia()).biblioteca.puntos_a_guion);
         const QString estado = c.value(1);
         if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
             rechazada = rechazada || !estado.isEmpty();
@@ -310,7 +311,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
     const QString adjuntos = trabajo + QStringLiteral("/adjuntos");
     while (!completa && !in.atEnd()) {
         const QString linea = in.readLine();
-        QStringList c = campos_respuesta(linea);
+        QStringList c = campos_respuesta(linea, EstrategiasFE::de(familia()).biblioteca.puntos_a_guion);
         ultima = c.join(QLatin1Char('|'));
         const QString estado = c.value(1);
         if (estado != QLatin1String("200") && estado != QLatin1String("201")) {

@@ -39,7 +39,7 @@ public:
     static QString carpeta_trabajo(const DocumentoFE &doc);
 
     // One line of the answer file: blanks and "." become "_", then split at "|".
-    static QStringList campos_respuesta(const QString &linea);
+    static QStringList campos_respuesta(const QString &linea, bool puntos_a_guion);
 
 private:
     // Sends one attachment and reports a failed answer; true on "200".

@@ -237,6 +237,7 @@ Registro &registro()
     static const bool iniciado = [] {
         EstrategiasFE factura = EstrategiasFE::comunes();
         factura.biblioteca.rotulos = true;
+        factura.biblioteca.puntos_a_guion = true;
         const auto ponga = [](const FamiliaFE *f, EstrategiasFE e) { r.tabla.insert(f, std::make_shared<const EstrategiasFE>(std::move(e))); };
         ponga(&FamiliaFE::facturas(), factura);
         ponga(&FamiliaFE::devoluciones(), de_devolucion());

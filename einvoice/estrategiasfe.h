@@ -45,6 +45,9 @@ struct BibliotecaFamiliaFE
     bool rotulos = false;
     // The texts of a refused line and of a missing answer when they are not the frame's.
     QString error_linea, sin_respuesta;
+    // Whether the answer's "." turn into "_" with its blanks (the sales invoice's library does;
+    // the other documents' answers keep their points).
+    bool puntos_a_guion = false;
     // The invoice whose health-sector section goes with the document, by the document's id
     // (empty: the document is the invoice).
     QString consulta_factura;

@@ -238,6 +238,8 @@ TrabajoImpresion::Resultado ImprCartera::imprima()
     // The notes' report takes the customer's title as it prints.
     if (m_doc == Documento::NotaDebito) t.titulo_informe = QString::fromUtf8("Nota Débito Cliente No. ") + prefijo() + numero_documento();
     if (m_doc == Documento::NotaCredito) t.titulo_informe = QString::fromUtf8("Nota Crédito Cliente No. ") + prefijo() + numero_documento();
+    // The application's report is titled shorter than its print job.
+    if (m_doc == Documento::Aplicacion) t.titulo_informe = QString::fromUtf8("Aplicación No. ") + prefijo() + numero_documento();
     // Only a completed print counts a copy (a run cancelled in the setup dialog counts none).
     if (m_variante.cuenta_copias) t.contar_copia = TrabajoImpresion::contador_copias(m_conn, m_variante.modulo, m_tipo, m_id);
     t.preparar = preparar;

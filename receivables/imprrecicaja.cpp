@@ -91,14 +91,14 @@ TrabajoImpresion::Resultado ImprReciCaja::imprima(bool prefijo_base)
     ImpresionCartera::disponga(t, m_anulado, carpeta);
     t.archivo_pdf = m_archivoPdf;
     t.titulo = QStringLiteral("Recibo de caja No. ") + prefijo() + numero_recibo();
-    // The e-mail's PDF is no printed copy.
-    if (m_variante.cuenta_copias && m_archivoPdf.isEmpty())
+    // The e-mail's PDF run is a whole print run: it counts its copy and prints the deposits too.
+    if (m_variante.cuenta_copias)
         t.contar_copia = TrabajoImpresion::contador_copias(m_conn, m_variante.modulo, kTipo, m_id);
     t.preparar = preparar;
     const auto r = t.imprima();
     m_paginas = t.paginas();
     m_sistema = t.sistema();
-    if (r != TrabajoImpresion::SinFormato && m_archivoPdf.isEmpty() && con_consignaciones && imprima_consignacion)
+    if (r != TrabajoImpresion::SinFormato && con_consignaciones && imprima_consignacion)
         for (const int c : std::as_const(m_consignaciones)) imprima_consignacion(c);
     return r;
 }
@@ -107,7 +107,9 @@ EntregaDocumento::Resultado ImprReciCaja::email()
 {
     DocumentoEntrega d;
     d.pdf = archivo_correo();
+    m_correoImprimio = false;
     d.imprima = [this](const QString &pdf) {
+        m_correoImprimio = true;
         m_archivoPdf = pdf;
         try {
             imprima(false);

@@ -36,6 +36,8 @@ public:
     TrabajoImpresion::Resultado imprima(bool prefijo_base = false);
     // "F12:Email": the receipt's PDF to the customer's address, from the user's own account.
     EntregaDocumento::Resultado email();
+    // Whether the last e-mail ran its print (a refused account or recipient runs none).
+    bool correo_imprimio() const { return m_correoImprimio; }
 
     // Run settings: the application folder (where "anulado.bmp" lives and the PDF is written),
     // a hook on the report system before the run (destination, tests), and the deposit print the
@@ -75,6 +77,7 @@ private:
     bool m_anulado = false;
     bool m_base = false;
     QString m_archivoPdf;
+    bool m_correoImprimio = false;
     QString m_prefijoFormato;
     QString m_copia;
     int m_nroitems = 0;

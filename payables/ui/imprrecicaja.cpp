@@ -92,9 +92,14 @@ void Tfimprrecicaja::imprimir(bool prefijo_base)
 void Tfimprrecicaja::email()
 {
     if (!m_impresion) return;
+    bool cerrar = false;
     FbConnection::guarded([&] {
+        m_impresion->con_consignaciones = cConsignaciones->isChecked();
         m_impresion->email();
+        // The e-mail's print run ends the window as a paper print does.
+        cerrar = m_impresion->correo_imprimio() && !m_impresion->esperar();
     });
+    if (cerrar) accept();
 }
 
 void Tfimprrecicaja::keyPressEvent(QKeyEvent *e)

@@ -608,11 +608,12 @@ private slots:
             f.write(t);
         };
         init();
-        responda("1|400|NC90003|||Documento con errores de forma\r\n1|200|NC77|" + kCude.toLatin1() + "|2026-12-02 10:00:00\r\n");
+        responda("1|400|NC90003|||Documento con errores de forma. Regla 90.1\r\n1|200|NC77|" + kCude.toLatin1() + "|2026-12-02 10:00:00\r\n");
         QCOMPARE(abra(kLibreria).estado, ResultadoFE::Rechazado);
         QCOMPARE(codigo(kLibreria), QString());
+        // The line as the library wrote it, its blanks shown as "_" and its points kept.
         QCOMPARE(x.e.dialogs->texts(),
-                 QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|400|NC90003|||Documento_con_errores_de_forma")});
+                 QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|400|NC90003|||Documento_con_errores_de_forma._Regla_90.1")});
 
         // An old answer that cannot be removed (here a folder of its name) is set aside, never
         // read, and the note goes.

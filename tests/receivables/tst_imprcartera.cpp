@@ -85,13 +85,15 @@ private slots:
         QTest::addColumn<int>("documento");
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("informe");
         QTest::addColumn<QStringList>("textos");
         QTest::newRow("application") << int(D::Aplicacion) << 79451 << QString::fromUtf8("Aplicación de créditos No. AC090001")
+                                     << QString::fromUtf8("Aplicación No. AC090001")
                                      << QStringList{"AC", "090001", "CRUCE ANTICIPO CON FACTURA FE00090004", "ANTICLIE", "FACTVENT",
                                                     "$100,000.00", "FACTCOMP", "FC", "0000001", "FE-88120", "1,000.00", "40,000.00"};
-        QTest::newRow("advance") << int(D::Anticipo) << 79501 << QStringLiteral("Anticipo Cliente No. AN090001")
+        QTest::newRow("advance") << int(D::Anticipo) << 79501 << QStringLiteral("Anticipo Cliente No. AN090001") << QString()
                                  << QStringList{"AN", "090001", "900555111", "$300,000.0", "ORIGINAL"};
-        QTest::newRow("returned cheque") << int(D::DevolucionCheque) << 79701 << QString::fromUtf8("Devolución No. CD090001")
+        QTest::newRow("returned cheque") << int(D::DevolucionCheque) << 79701 << QString::fromUtf8("Devolución No. CD090001") << QString()
                                          << QStringList{"CD", "090001", "BANCOLOMBIA", "BANCO DEL VALLE", "0045870", "400,000.00",
                                                         "CHEQUE DEVUELTO BANCO"};
     }
@@ -100,13 +102,14 @@ private slots:
         QFETCH(int, documento);
         QFETCH(int, id);
         QFETCH(QString, titulo);
+        QFETCH(QString, informe);
         QFETCH(QStringList, textos);
         Captura cap;
         auto p = impresion(D(documento), id);
         QVERIFY(p->encontrado());
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(p->sistema().titulo_trabajo, titulo);
-        QVERIFY(p->sistema().titulo_informe.isEmpty());
+        QCOMPARE(p->sistema().titulo_informe, informe);
         const QStringList t = cap.textos();
         for (const QString &s : textos) QVERIFY2(t.contains(s), qPrintable(s + QStringLiteral(" | ") + t.join('|')));
         QCOMPARE(cap.imagenes(), 0);

@@ -312,8 +312,8 @@ private slots:
     }
 
     // The e-mail: a customer without an address gets the notice and no PDF is written; with an
-    // address the stand-in receives "-RECIBO DE CAJA" with the PDF, no deposit print opens and
-    // no copy is counted; a refused login, a server that never answers and a certificate the
+    // address the stand-in receives "-RECIBO DE CAJA" with the PDF, the deposit prints open and
+    // the copy is counted as for paper; a refused login, a server that never answers and a certificate the
     // installation does not trust give "ERROR: " and send nothing.
     void correo()
     {
@@ -353,14 +353,15 @@ private slots:
         QCOMPARE(adj.size(), 1);
         QCOMPARE(adj[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Recibo de Caja No RC090001.PDF"));
         QVERIFY(QByteArray::fromBase64(adj[0].toObject().value(QStringLiteral("data")).toString().toLatin1()).startsWith("%PDF"));
-        QCOMPARE(depositos, 0);
-        QCOMPARE(copias(), 0);
+        QCOMPARE(depositos, 2);
+        QCOMPARE(copias(), 1);
         // The next print goes to the printer (here the preview) again.
         Captura cap;
         p->preparar = Captura::a_vista;
         QCOMPARE(p->imprima(), TrabajoImpresion::Impreso);
         QCOMPARE(cap.vistas, 1);
-        QCOMPARE(depositos, 2);
+        QCOMPARE(depositos, 4);
+        QCOMPARE(copias(), 2);
         p->preparar = nullptr;
 
         QTcpServer mudo;
@@ -389,6 +390,23 @@ private slots:
             QCOMPARE(smtp.messageCount(), 1);
             f.deshaga();
         }
+
+        // The window: a customer without an address keeps it open; a sent mail ends it as a
+        // print does.
+        limpie_dialogos();
+        sql("UPDATE TERCEROS SET TERC_EMAIL = NULL WHERE TERC_NIT = '900555111'");
+        QVERIFY(TipoDocumento::de(61).entregue_impresion(79601));
+        std::unique_ptr<Tfimprrecicaja> w(
+            qobject_cast<Tfimprrecicaja *>(WindowRegistry::instance().create(QStringLiteral("Tfimprrecicaja"), nullptr)));
+        QVERIFY(w);
+        w->cConsignaciones->setChecked(false);
+        w->show();
+        w->bEmail->click();
+        QVERIFY(w->isVisible());
+        sql("UPDATE TERCEROS SET TERC_EMAIL = 'compras@tornillofeliz.example' WHERE TERC_NIT = '900555111'");
+        w->bEmail->click();
+        QCOMPARE(smtp.messageCount(), 2);
+        QVERIFY(!w->isVisible());
     }
 };
 
