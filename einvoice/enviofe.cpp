@@ -370,7 +370,9 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
             datos += QStringLiteral(", ?");
             params << (c.extranjera ? QStringLiteral("S") : QStringLiteral("N"));
         }
-        c.datos = fdm->Velmora.selectMaps(datos + QLatin1Char(')'), params);
+        datos += QLatin1Char(')');
+        if (!f.filtro_impresion.isEmpty()) datos += QStringLiteral(" WHERE ") + f.filtro_impresion;
+        c.datos = fdm->Velmora.selectMaps(datos + c.orden_datos, params);
         c.prefijo = texto(c.dato(f.dato_prefijo));
         c.numero = texto(c.dato(QStringLiteral("NUMERO")));
         c.vendedor = texto(c.dato(QStringLiteral("VENDEDOR")));

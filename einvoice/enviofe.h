@@ -25,6 +25,7 @@ struct ContextoFE : DocumentoFE
     bool de_remision = false;          // the document undoes a remission (the family's column)
     QString codigo;                    // the document's unique code when the opening began
     QString nombre_documento;          // PDF name of the already-coded branch
+    QString orden_datos;               // order clause of the print data, as the print orders its lines
 };
 
 // The outcome of one opening.

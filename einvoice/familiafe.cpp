@@ -73,6 +73,8 @@ const FamiliaFE &FamiliaFE::facturas()
         x.texto_no_cerrado = QStringLiteral("La factura no se ha terminado de cerrar en el POS. No podrá imprimirla hasta que se "
                                             "cierre correctamente.");
         x.procedimiento_impresion = QStringLiteral("IMPR_FACTURA");
+        // Lines whose article begins with four blanks belong to the paper only.
+        x.filtro_impresion = QStringLiteral("SUBSTRING(ARTICULO FROM 1 FOR 4) <> '    '");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral(" Impresión de facturas");
         // The invoice's dispatch: the library with tokens, the hand-off while uncoded, then the

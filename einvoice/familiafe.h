@@ -53,6 +53,7 @@ struct FamiliaFE
     QString texto_no_cerrado;
     QString procedimiento_impresion;     // print data: procedure(id[, 'S'|'N'])
     bool impresion_con_moneda = true;
+    QString filtro_impresion;            // condition on the print data's rows the paths read (empty: all)
     QString clave_envio_automatico;      // the family's automatic-sending key
     QString clave_modo_debug = QStringLiteral("HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA");
     QList<Camino> despacho;

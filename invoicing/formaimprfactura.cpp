@@ -50,6 +50,7 @@ ResultadoFE FormaImprFactura::abra(const Entrega &e)
     m_contexto.enviar = e.enviar;
     m_contexto.permiso_contingencia = e.contingencia;
     m_contexto.extranjera = moneda_marcada;
+    m_contexto.orden_datos = ImprFactura::clausula_orden(facturas("ORDENAR ITEMS POR CODIGO DE ARTICULO"), false);
     m_impresion = std::make_unique<ImprFactura>(m_conn, id_factura.toLongLong());
     m_impresion->extranjera = moneda_marcada;
     // The already-coded branch stores the invoice's own rendering on the layout of its prefix's

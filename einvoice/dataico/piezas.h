@@ -69,8 +69,8 @@ inline void partes_dataico(JsonWriter &j, const FacturaFE &f)
         j.value(QStringLiteral("description"), l.descripcion);
         j.value(QStringLiteral("measuring-unit"), QStringLiteral("94"));
         j.raw(QStringLiteral("price"), texto(l.precio_sin_iva));
-        // The list price, hyphenated like every other item member.
-        if (l.precio_sin_iva == 0) j.raw(QStringLiteral("original-price"), texto(l.precio));
+        // A free item carries its list price under the provider's own member name.
+        if (l.precio_sin_iva == 0) j.raw(QStringLiteral("original_price"), texto(l.precio));
         if (l.descuento_porc != 0) j.raw(QStringLiteral("discount-rate"), texto(l.descuento_porc));
         j.beginArray(QStringLiteral("taxes"));
         if (!(l.bolsa != 0 && l.iva == 0))

@@ -17,6 +17,7 @@ namespace {
 struct Registro
 {
     QStringList llamadas;
+    QStringList articulos; // the print data's articles the path was given
     bool lanzar = false;
     QString codigo = QStringLiteral("CUFE-DE-PRUEBA");
 };
@@ -32,6 +33,7 @@ public:
     void enviar(DocumentoFE &doc) override
     {
         registro().llamadas << clave();
+        for (const QVariantMap &m : doc.datos) registro().articulos << m.value(QStringLiteral("ARTICULO")).toString();
         if (registro().lanzar) throw DbError(QStringLiteral("conexión perdida con el proveedor"));
         guarde_codigo(doc, registro().codigo);
     }
@@ -145,6 +147,19 @@ private slots:
         QCOMPARE(t.estado, ResultadoFE::NoDisponible);
         QVERIFY(dialogs->texts().join(QString()).contains(TEnvioFE::texto_no_disponible(QStringLiteral("DISPAPELES"))));
         QVERIFY(uno(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 101")).isNull());
+    }
+
+    // A line whose article begins with four blanks is paper only: the path is not given it.
+    void lineasDeSoloPapel()
+    {
+        autorizacion(QStringLiteral("PLEMSI"), QString(), QStringLiteral("N"));
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 101"));
+        sql(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_CANT, FADE_PRUNIT, FADE_TOTAL, "
+                           "BODE_COD) VALUES (101, 9, '    NOTA', 'ENTREGA EN PORTERIA', 0, 0, 0, '01')"));
+        FormaImprFactura f(dm->Velmora);
+        QCOMPARE(f.abra({QStringLiteral("101"), false, true, false}).estado, ResultadoFE::Aceptado);
+        QCOMPARE(registro().articulos,
+                 (QStringList{QStringLiteral("A000001"), QStringLiteral("A000002"), QStringLiteral("A000003")}));
     }
 
     void apertura()
