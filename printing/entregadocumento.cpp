@@ -31,7 +31,9 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
 {
     const MailAccount cuenta = Tenviocorreo::cuenta_usuario();
     if (!Tenviocorreo::cuenta_valida(cuenta)) {
-        dialogs().warning(Tenviocorreo::texto_sin_cuenta());
+        dialogs().warning(d.cuenta_detallada ? Tenviocorreo::texto_sin_cuenta() + QStringLiteral(" mail:") + cuenta.from +
+                                                   QStringLiteral(" Host:") + cuenta.host + QStringLiteral(" User:") + cuenta.user
+                                             : Tenviocorreo::texto_sin_cuenta());
         return Resultado::SinCuenta;
     }
     if (d.para.isEmpty()) {
@@ -87,6 +89,7 @@ DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &im
     d.ruta_mensajeria = r.ruta_mensajeria;
     d.miembro_numero = r.miembro_numero;
     d.mensaje = r.mensaje;
+    d.cuenta_detallada = r.cuenta_detallada;
     return d;
 }
 

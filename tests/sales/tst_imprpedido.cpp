@@ -378,6 +378,15 @@ private slots:
         sql(QStringLiteral("DELETE FROM PUNTO_VENTA WHERE PTVT_ID = 88"));
         configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "NO");
         sql(QStringLiteral("UPDATE PEDIDOS SET PEDI_TOTAL = 901500 WHERE PEDI_ID = 34001"));
+        // An account without its password names what it has, never the password; nothing is sent.
+        const QString clave = uno(QStringLiteral("SELECT USER_MAILPASS FROM USUARIO WHERE USER_COD = 'ADMIN'")).toString();
+        sql(QStringLiteral("UPDATE USUARIO SET USER_MAILPASS = '' WHERE USER_COD = 'ADMIN'"));
+        limpie_dialogos();
+        QCOMPARE(p->correo(), EntregaDocumento::Resultado::SinCuenta);
+        QCOMPARE(dialogs->texts(), QStringList(QStringLiteral("Debe configurar una cuenta de correo para el usuario. "
+                                                              "mail:ventas@velmora-demo.example Host:127.0.0.1 User:vendedor")));
+        QCOMPARE(smtp->messageCount(), antes + 3);
+        sql(QStringLiteral("UPDATE USUARIO SET USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'"), {clave});
     }
 
     // The gateway: the order's path and members, one login for two sends; a refused login
