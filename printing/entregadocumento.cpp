@@ -114,11 +114,9 @@ QStringList EntregaDocumento::copia_para(const QString &copia, const QStringList
     return MailSender::splitAddresses(c);
 }
 
-EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+// The seller's address when the copy goes to the seller and there is one, else the configured copy.
+static QString copia_vendedor(const ReglasEntrega &r)
 {
-    DocumentoEntrega d = base(r, imprima);
-    d.para = MailSender::splitAddresses(
-        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
     QString copia;
     if (facturacion("GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR") == QLatin1String("SI")) {
         bool ok = false;
@@ -128,8 +126,15 @@ EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, con
                         .toString()
                         .trimmed();
     }
-    if (copia.isEmpty()) copia = direccion_copia();
-    d.copias = copia_para(copia, d.para);
+    return copia.isEmpty() ? EntregaDocumento::direccion_copia() : copia;
+}
+
+EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+{
+    DocumentoEntrega d = base(r, imprima);
+    d.para = MailSender::splitAddresses(
+        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
+    d.copias = copia_para(copia_vendedor(r), d.para);
     d.asunto = compania() + r.asunto + r.prefijo + r.numero;
     d.texto = r.texto;
     d.sin_destinatario = r.sin_correo;
@@ -146,7 +151,7 @@ EntregaDocumento::Resultado EntregaDocumento::aviso(const ReglasEntrega &r, cons
     DocumentoEntrega d = base(r, imprima);
     d.para = MailSender::splitAddresses(
         fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
-    d.copias = copia_para(direccion_copia(), d.para);
+    d.copias = copia_para(r.aviso_al_vendedor ? copia_vendedor(r) : direccion_copia(), d.para);
     d.asunto = compania() + (r.asunto_aviso.isEmpty() ? r.asunto : r.asunto_aviso) + r.prefijo + r.numero;
     d.texto = r.texto_aviso + NumberMask::format(r.total, QStringLiteral("#,##0.0"));
     d.sin_destinatario = r.sin_aviso;

@@ -46,6 +46,7 @@ struct ReglasEntrega
     QString sin_correo;      // customer without address: empty gives the account's message
     QString sin_aviso;       // customer without notice address: likewise
     bool cuenta_detallada = false; // an incomplete account names its sender, host and user
+    bool aviso_al_vendedor = false; // the notice's copy follows the button's (seller first)
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
     QString mensaje;         // the gateway's message with the PDF; empty: a document notification

@@ -394,6 +394,7 @@ ReglasEntrega ImprRemision::reglas() const
     r.asunto_aviso = QStringLiteral("-REMISION No ");
     r.texto = QStringLiteral("Adjunto remision expedida a su nombre.");
     r.texto_aviso = QStringLiteral("Adjunto remisión expedida a su nombre por valor de ");
+    r.aviso_al_vendedor = true;
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");
     r.sin_aviso = QStringLiteral("Debe configurar una cuenta de correo para notificar al cliente (pestaña de instrucciones al "
                                  "editar el cliente).");

@@ -332,6 +332,19 @@ private slots:
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Remision No RM0000001.PDF"));
         QVERIFY(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()).startsWith("%PDF"));
         QCOMPARE(auditorias(32001), audit + 1);
+        // The notice's copy goes to the remission's seller when so configured, as the button's.
+        configure("FACTURACION", "GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR", "SI");
+        configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "SI");
+        sql(QStringLiteral("UPDATE VENDEDORES SET VEND_EMAIL = 'vendedor@velmora-demo.example' WHERE VEND_COD = "
+                           "(SELECT VEND_COD FROM REMISIONES_VENTA WHERE REVT_ID = 32001)"));
+        QCOMPARE(p->aviso(), EntregaDocumento::Resultado::Enviado);
+        const QJsonObject av = smtp->parsed(antes + 1);
+        QCOMPARE(av[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-REMISION No RM0000001"));
+        QCOMPARE(av[QStringLiteral("to")].toString(), QStringLiteral("avisos@pedidos-demo.example"));
+        QCOMPARE(av[QStringLiteral("cc")].toString(), QStringLiteral("vendedor@velmora-demo.example"));
+        sql(QStringLiteral("UPDATE VENDEDORES SET VEND_EMAIL = NULL"));
+        configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "NO");
+        configure("FACTURACION", "GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR", "NO");
     }
 
     // "F7:Whatsapp": the remission's message with its PDF at the gateway's "/send-message".
