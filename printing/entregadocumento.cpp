@@ -31,7 +31,9 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
 {
     const MailAccount cuenta = Tenviocorreo::cuenta_usuario();
     if (!Tenviocorreo::cuenta_valida(cuenta)) {
-        dialogs().warning(Tenviocorreo::texto_sin_cuenta());
+        dialogs().warning(d.cuenta_detallada ? Tenviocorreo::texto_sin_cuenta() + QStringLiteral(" mail:") + cuenta.from +
+                                                   QStringLiteral(" Host:") + cuenta.host + QStringLiteral(" User:") + cuenta.user
+                                             : Tenviocorreo::texto_sin_cuenta());
         return Resultado::SinCuenta;
     }
     if (d.para.isEmpty()) {
@@ -87,6 +89,7 @@ DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &im
     d.ruta_mensajeria = r.ruta_mensajeria;
     d.miembro_numero = r.miembro_numero;
     d.mensaje = r.mensaje;
+    d.cuenta_detallada = r.cuenta_detallada;
     return d;
 }
 
@@ -111,13 +114,9 @@ QStringList EntregaDocumento::copia_para(const QString &copia, const QStringList
     return MailSender::splitAddresses(c);
 }
 
-namespace {
-// The button's recipients: the customer's address, the copy to the seller when configured, else
-// the configured copy address.
-void destinatarios_correo(const ReglasEntrega &r, DocumentoEntrega &d)
+// The seller's address when the copy goes to the seller and there is one, else the configured copy.
+static QString copia_vendedor(const ReglasEntrega &r)
 {
-    d.para = MailSender::splitAddresses(
-        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
     QString copia;
     if (facturacion("GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR") == QLatin1String("SI")) {
         bool ok = false;
@@ -127,10 +126,16 @@ void destinatarios_correo(const ReglasEntrega &r, DocumentoEntrega &d)
                         .toString()
                         .trimmed();
     }
-    if (copia.isEmpty()) copia = EntregaDocumento::direccion_copia();
-    d.copias = EntregaDocumento::copia_para(copia, d.para);
+    return copia.isEmpty() ? EntregaDocumento::direccion_copia() : copia;
 }
-} // namespace
+
+// The e-mail button's recipients: the customer's address, with the seller's or the configured copy.
+static void destinatarios_correo(const ReglasEntrega &r, DocumentoEntrega &d)
+{
+    d.para = MailSender::splitAddresses(
+        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
+    d.copias = EntregaDocumento::copia_para(copia_vendedor(r), d.para);
+}
 
 EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
 {
@@ -155,7 +160,7 @@ EntregaDocumento::Resultado EntregaDocumento::aviso(const ReglasEntrega &r, cons
     } else {
         d.para = MailSender::splitAddresses(
             fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
-        d.copias = copia_para(direccion_copia(), d.para);
+        d.copias = copia_para(r.aviso_al_vendedor ? copia_vendedor(r) : direccion_copia(), d.para);
     }
     d.asunto = compania() + (r.asunto_aviso.isEmpty() ? r.asunto : r.asunto_aviso) + r.prefijo + r.numero;
     d.texto = r.texto_aviso + NumberMask::format(r.total, QStringLiteral("#,##0.0"));
