@@ -31,7 +31,10 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
 {
     const MailAccount cuenta = Tenviocorreo::cuenta_usuario();
     if (!Tenviocorreo::cuenta_valida(cuenta)) {
-        dialogs().warning(Tenviocorreo::texto_sin_cuenta());
+        dialogs().warning(Tenviocorreo::texto_sin_cuenta() +
+                          (d.cuenta_detallada ? QStringLiteral(" mail:") + cuenta.from + QStringLiteral(" Host:") + cuenta.host +
+                                                    QStringLiteral(" User:") + cuenta.user
+                                              : QString()));
         return Resultado::SinCuenta;
     }
     if (d.para.isEmpty()) {

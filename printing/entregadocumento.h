@@ -18,6 +18,8 @@ struct DocumentoEntrega
     std::function<QStringList()> adjuntos;
     // The message when the document's recipient has no address; the account's message when empty.
     QString sin_destinatario;
+    // An incomplete account's message names its sender, host and user (never the password).
+    bool cuenta_detallada = false;
     // Messaging gateway.
     QString telefono, numero, monto;
     // The gateway's document send: its path and the member that carries the number.
