@@ -21,6 +21,7 @@ QString conf(const char *propiedad)
 ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 12, id)
 {
     const auto N = Valor::Numero, M = Valor::Moneda;
+    m_variante.impresora_por_nombre = true;
     vocabulario_tercero_bodega();
     vocabulario_ultimo_costo();
     // The exit prints its cost and consumption tax as plain numbers, and its line total as stored.
@@ -42,14 +43,6 @@ QString ImprSalida::documento() const
 QString ImprSalida::titulo() const
 {
     return QString::fromUtf8("Salida de mercancía No. ") + documento();
-}
-
-void ImprSalida::ajuste(TrabajoImpresion &t) const
-{
-    // The layout's printer is the printer's own name, whether previews are configured or not.
-    const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, prefijo_formato());
-    if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
-    t.tome_formato(f);
 }
 
 QString ImprSalida::archivo_salida() const
