@@ -26,6 +26,7 @@ struct VarianteInventario
     bool dibujos_solo_encabezado = false; // drawings in the header passes only, never per line
     bool logo_tamano_propio = false;     // the logo at its own size, not in a DAFO_LONG square
     bool vista_propia = false;           // the program's preview titled with the report, else the engine's
+    bool impresora_por_nombre = false;   // the layout's printer is the printer's own name, also with previews
 };
 
 // Cost change: both books' posting, no copy count, the company's own data, F10 with "0000".

@@ -72,6 +72,11 @@ TrabajoImpresion::Resultado ImpresionInventario::imprima(bool prefijo_base)
         if (!titulo_vista.isEmpty()) s.titulo_vista = titulo_vista;
         if (preparar) preparar(s);
     };
+    if (m_variante.impresora_por_nombre) {
+        const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, m_prefijoFormato);
+        if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
+        t.tome_formato(f);
+    }
     ajuste(t);
     const auto r = t.imprima();
     m_paginas = t.paginas();

@@ -21,6 +21,7 @@ QString conf(const char *propiedad)
 ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn, 12, id)
 {
     const auto N = Valor::Numero, M = Valor::Moneda;
+    m_variante.impresora_por_nombre = true;
     vocabulario_tercero_bodega();
     vocabulario_ultimo_costo();
     // The exit prints its cost and consumption tax as plain numbers, and its line total as stored.
@@ -42,14 +43,6 @@ QString ImprSalida::documento() const
 QString ImprSalida::titulo() const
 {
     return QString::fromUtf8("Salida de mercancía No. ") + documento();
-}
-
-void ImprSalida::ajuste(TrabajoImpresion &t) const
-{
-    // The layout's printer is the printer's own name, whether previews are configured or not.
-    const std::optional<Formato> f = Formato::cargue(m_conn, m_tipo, prefijo_formato());
-    if (f && !f->impresora.trimmed().isEmpty()) t.nombre_impresora = f->impresora.trimmed();
-    t.tome_formato(f);
 }
 
 QString ImprSalida::archivo_salida() const
@@ -89,16 +82,15 @@ EntregaDocumento::Resultado ImprSalida::correo()
         imprima(false);
         archivo_pdf.clear();
     };
-    const QVariantList s = m_conn.selectRow(
-        QStringLiteral("SELECT S.TERC_NIT, COALESCE(NULLIF(TRIM(S.SALI_NOMTERC), ''), T.TERC_NOM), T.TERC_EMAIL "
-                       "FROM SALIDAS S LEFT JOIN TERCEROS T ON T.TERC_NIT = S.TERC_NIT WHERE S.SALI_ID = ?"),
-        {m_id});
-    const QString nit = s.value(0).toString().trimmed(), nombre = s.value(1).toString().trimmed();
-    const QString para = s.value(2).toString().trimmed();
+    // The third party is found by the exit's NIT, not by its name: two third parties may share a
+    // name, and the exit must not go to the other one.
+    const QString para = m_conn.scalar(QStringLiteral("SELECT T.TERC_EMAIL FROM SALIDAS S JOIN TERCEROS T ON T.TERC_NIT = S.TERC_NIT "
+                                                      "WHERE S.SALI_ID = ?"),
+                                       {m_id})
+                             .toString()
+                             .trimmed();
     d.para = MailSender::splitAddresses(para);
-    d.sin_destinatario = QString::fromUtf8("Debe configurar una cuenta de correo para el tercero ") +
-                         (nombre.isEmpty() ? nit : nombre) + (nit.isEmpty() ? QString() : QStringLiteral(" (") + nit + QLatin1Char(')')) +
-                         QLatin1Char('.');
+    d.cuenta_detallada = true;
     d.copias = EntregaDocumento::copia_para(EntregaDocumento::direccion_copia(), d.para);
     d.asunto = (principal ? principal->nombre_compania : QString()) + QString::fromUtf8("-Salida Mercancía No ") + documento();
     d.texto = QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.");

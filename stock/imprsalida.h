@@ -23,7 +23,6 @@ protected:
     QString consulta_filas() const override { return QStringLiteral("SELECT * FROM IMPR_SALIDA(?)"); }
     QString consulta_anulado() const override { return QStringLiteral("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = ?"); }
     QString titulo() const override;
-    void ajuste(TrabajoImpresion &t) const override;
     // Every run that found its layout (to paper or PDF, also a cancelled one) is followed, when
     // "IMPRIMIR ROTULOS DE ARTICULOS MARCADOS PARA IMPRIMIR AL FACTURAR" is "SI", by the labels
     // PDF of the exit's articles marked for labels, written unattended by the label engine.

@@ -7,6 +7,7 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
 {
     // Header, lines and the closing pass; a transfer has no accounting section.
     m_variante.contabilidad = false;
+    m_variante.impresora_por_nombre = true;
     const auto T = Valor::Texto, M = Valor::Moneda;
     cabecera(QStringLiteral("TERCERO NIT"), T, QStringLiteral("NIT"));
     cabecera(QStringLiteral("TERCERO NOMBRE"), T, QStringLiteral("NOMTERC"));

@@ -14,6 +14,7 @@ TfedtDocumento::Textos textos_entrada()
     TfedtDocumento::Textos x;
     x.clase = t("Tfedtentrada");
     x.titulo = t("Consulta de Entradas de mercancía");
+    x.archivo = t("Edentrada");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("ENTR_NUMERO"), C::Texto, 0, 3, 1, 110},
                 {t("fecha"), t("Fecha:"), t("ENTR_FECHA"), C::Fecha, 0, 5, 1, 100},

@@ -14,6 +14,7 @@ TfedtDocumento::Textos textos_salida()
     TfedtDocumento::Textos x;
     x.clase = t("Tfedtsalidas");
     x.titulo = t("Consulta de Salidas de mercancía");
+    x.archivo = t("Edsalida");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("SALI_NUMERO"), C::Texto, 0, 3, 1, 110},
                 {t("fecha"), t("Fecha:"), t("SALI_FECHA"), C::Fecha, 0, 5, 1, 100},

@@ -24,6 +24,7 @@ TfedtDocumento::Textos textos_traslado()
     TfedtDocumento::Textos x;
     x.clase = t("Tfedttraslado");
     x.titulo = t("Consulta de traslados de mercancía");
+    x.archivo = t("TrasladoMerc");
     x.campos = {{t("prefijo"), t("Prefijo: "), t("PREF_PRE"), C::Texto, 0, 1, 1, 80},
                 {t("numero"), t("Número: "), t("TRAN_NUMERO"), C::Texto, 0, 3, 1, 110},
                 {t("fecha"), t("Fecha:"), t("TRAN_FECHA"), C::Fecha, 0, 5, 1, 100},

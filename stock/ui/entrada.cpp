@@ -34,6 +34,7 @@ TfcapturaDocumento::Textos textos_entrada()
     TfcapturaDocumento::Textos x;
     x.clase = t("Tfentrada");
     x.titulo = t("Entradas de mercancía");
+    x.archivo = t("Entradas");
     x.grilla = t("GridEntrada");
     x.busqueda = t("Búsqueda de entradas");
     x.columnas = {{t("ENDE_CODBAR"), t("Artículo"), C::Texto, false},      {t("ENDE_DESC"), t("Descripción"), C::Texto, false},

@@ -31,6 +31,7 @@ TfcapturaDocumento::Textos textos_salida()
     TfcapturaDocumento::Textos x;
     x.clase = t("TFSalidas");
     x.titulo = t("Salidas de mercancía");
+    x.archivo = t("Salidas");
     x.grilla = t("GridSalida");
     x.busqueda = t("Búsqueda de salidas");
     x.columnas = {{t("SADE_CODBAR"), t("Artículo"), C::Texto, false}, {t("SADE_DESC"), t("Descripción"), C::Texto, false},

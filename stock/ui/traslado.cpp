@@ -35,6 +35,7 @@ TfcapturaDocumento::Textos textos_traslado()
     TfcapturaDocumento::Textos x;
     x.clase = t("Tftraslado");
     x.titulo = t("Traslados de mercancía");
+    x.archivo = t("TrasladosMerc");
     x.grilla = t("GridTraslado");
     x.busqueda = t("Búsqueda de traslados");
     x.columnas = {{t("TRAS_CODBAR"), t("Artículo"), C::Texto, false},     {t("TRAS_DESC"), t("Descripción"), C::Texto, true},

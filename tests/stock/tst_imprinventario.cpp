@@ -147,6 +147,24 @@ private slots:
 
     // The transfer's own line names: both lots, the destination's expiry (none for a lot that
     // never expires) and stand, both warehouses, the line note and the article's brand.
+    // The transfer takes its layout's printer by the printer's own name, also when previews are
+    // configured (the entry looks the key up in the printers file, and not with previews).
+    void transferPrinterByItsName()
+    {
+        sql(QStringLiteral("UPDATE OR INSERT INTO FORMATOS (TIDO_COD, PREF_PRE, FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, "
+                           "FORM_ENTRELINEA) VALUES (13, 'TR00', 'IMPRESORA BODEGA', 10, 'S', 40) MATCHING (TIDO_COD, PREF_PRE)"));
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"), QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"),
+                  QStringLiteral("SI"));
+        ImprTraslado p(dm->Velmora, TRASLADO);
+        p.cargue();
+        p.archivo_pdf = principal->Diraplicacion_silenciosa() + QStringLiteral("/traslado702.pdf");
+        const auto r = p.imprima();
+        configure(QStringLiteral("INVENTARIO"), QStringLiteral("GENERAL"), QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS"),
+                  QStringLiteral("NO"));
+        QCOMPARE(r, TrabajoImpresion::Impreso);
+        QCOMPARE(p.sistema().impresora, QStringLiteral("IMPRESORA BODEGA"));
+    }
+
     void transferLineItems_data()
     {
         QTest::addColumn<int>("fila");

@@ -253,10 +253,17 @@ private slots:
         QFile::remove(p.archivo_salida());
         antes = copias(SALIDA);
         QCOMPARE(p.correo(), EntregaDocumento::Resultado::SinCuenta);
-        QVERIFY(dialogs->texts().last().startsWith(QStringLiteral("Debe configurar una cuenta de correo para el usuario.")));
-        QVERIFY(!dialogs->texts().last().contains(kClave));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe configurar una cuenta de correo para el usuario. mail: Host: User:"));
         QCOMPARE(copias(SALIDA), antes);
         QVERIFY(!QFile::exists(p.archivo_salida()));
+
+        // A sender without a password: the message names the account but never its password.
+        limpie_dialogos();
+        cuenta(QString());
+        QCOMPARE(p.correo(), EntregaDocumento::Resultado::SinCuenta);
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe configurar una cuenta de correo para el usuario. "
+                                                         "mail:bodega@velmora-demo.example Host:127.0.0.1 User:bodega"));
+        QCOMPARE(copias(SALIDA), antes);
 
         limpie_dialogos();
         cuenta(kClave);
@@ -264,8 +271,7 @@ private slots:
         s.carpeta = carpeta();
         s.cargue();
         QCOMPARE(s.correo(), EntregaDocumento::Resultado::SinDestinatario);
-        QCOMPARE(dialogs->texts().last(),
-                 QStringLiteral("Debe configurar una cuenta de correo para el tercero DISTRIBUIDORA ANDINA S.A.S. (811000999)."));
+        QCOMPARE(dialogs->texts().last(), QStringLiteral("Debe configurar una cuenta de correo para el usuario."));
         QCOMPARE(copias(SIN_CORREO), 0);
     }
 

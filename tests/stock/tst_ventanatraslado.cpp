@@ -58,6 +58,7 @@ private slots:
         w.show();
         QVERIFY(!w.cerrando());
         QCOMPARE(w.windowTitle(), QString::fromUtf8("Traslados de mercancía"));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("TrasladosMerc"));
         bool etiqueta = false;
         for (QLabel *l : w.findChildren<QLabel *>()) etiqueta = etiqueta || l->text() == QLatin1String("Bodega de origen:");
         QVERIFY(etiqueta);
