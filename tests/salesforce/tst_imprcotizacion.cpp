@@ -259,7 +259,7 @@ private slots:
         QVERIFY(archivo.endsWith(QStringLiteral("Cotizacion No CT0000001.PDF")));
         const int antes = auditorias(35001);
         QVERIFY(p->imprima_pdf(archivo));
-        QCOMPARE(auditorias(35001), antes);
+        QCOMPARE(auditorias(35001), antes + 1); // the PDF rendering is audited as a printed one
         QProcess pt;
         pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
         QVERIFY(pt.waitForFinished(20000));

@@ -101,6 +101,7 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tercero"))->text(), QStringLiteral("DISTRIBUIDORA O'HARA"));
         QCOMPARE(w->grilla()->model()->rowCount(), 2);
         QCOMPARE(w->grilla()->model()->columnCount(), 16);
+        QCOMPARE(w->grilla()->property("nombre_archivo").toString(), QStringLiteral("Edentrada")); // "&Guardar selección"
         QVERIFY(w->grilla()->isColumnHidden(2)); // one warehouse per entry by default
         QCOMPARE(w->grilla()->suma(QStringLiteral("ENDE_TOTAL")), 16375.0);
         QCOMPARE(w->grilla()->model()->index(0, 3).data().toString(), QStringLiteral("12.50"));
