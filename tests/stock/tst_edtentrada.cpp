@@ -6,6 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/ui/edtentrada.h"
+#include "stock/ui/edtsalidas.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -87,6 +88,19 @@ private slots:
         fdm->usuario = QStringLiteral("ADMIN");
     }
     void cleanupTestCase() { cierre_entorno(); }
+
+    // The exit view of the same family: its order box, its warehouse caption and export name.
+    void salida()
+    {
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC, "
+                                            "SALI_ORDEN) VALUES (401, 'SA00', '000401', CURRENT_DATE, '01', 'CONSUMO', 'OI00000077')"));
+        inv->id_salida() = QStringLiteral("401");
+        Tfedtsalidas w;
+        QVERIFY(!w.cerrada());
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("orden"))->text(), QStringLiteral("OI00000077"));
+        QCOMPARE(w.grilla()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Bod."));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("Edsalida"));
+    }
 
     void abierta_con_id()
     {
