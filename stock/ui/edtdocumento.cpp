@@ -214,6 +214,11 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     m_grilla->setSumas(m_textos.sumas);
     const int bodega = m_textos.columnas.indexOf(core.documento().lineas.bodega);
     if (bodega >= 0) m_grilla->setColumnHidden(bodega, !core.bodega_por_item());
+    if (const int c = m_textos.columnas.indexOf(m_textos.columna_consumo); c >= 0 && !m_textos.columna_consumo.isEmpty())
+        m_grilla->setColumnHidden(c, !core.ajustes().mostrar_consumo);
+    if (!m_textos.columnas_costo.isEmpty() && fdm && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), 5))
+        for (const QString &campo : m_textos.columnas_costo)
+            if (const int c = m_textos.columnas.indexOf(campo); c >= 0) m_grilla->setColumnHidden(c, true);
     for (int c = 0; c < m_textos.anchos.size(); ++c) m_grilla->setColumnWidth(c, m_textos.anchos[c]);
     m_grilla->horizontalHeader()->setStretchLastSection(false);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });

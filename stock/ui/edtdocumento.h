@@ -42,6 +42,8 @@ public:
         QStringList sumas;
         QString columna_obs;           // header observations shown under the lines
         QString archivo;               // file name the line grid's "&Guardar selección" proposes
+        QStringList columnas_costo;    // line columns shown only with option 5 of "INVENTARIO"
+        QString columna_consumo;       // the consumption-tax column, shown by its setting
         QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation panel's button
         int columna_elastica = 1;      // header grid column that takes the spare width
     };

@@ -34,6 +34,7 @@ TfedtDocumento::Textos textos_entrada()
     x.anchos = {90, 220, 40, 70, 50, 80, 80, 50, 85, 85, 50, 75, 70, 90, 90, 85};
     x.sumas = {t("ENDE_CANT"), t("ENDE_IVAMONTO"), t("ENDE_TOTAL")};
     x.columna_obs = t("ENTR_OBS");
+    x.archivo = t("Edentrada");
     x.columna_elastica = 5;
     return x;
 }

@@ -23,14 +23,16 @@ TfedtDocumento::Textos textos_salida()
                 {t("reserva"), t("Reserva:"), t("SALI_RESERVA"), C::Texto, 1, 7, 1, 0},
                 {t("referencia"), t("Referencia:"), t("SALI_REFER"), C::Texto, 2, 1, 3, 0},
                 {t("bodega"), t("Bodega:"), t("BODE_COD"), C::Bodega, 2, 5, 3, 0},
-                {t("tercero"), t("Tercero:"), t("SALI_NOMTERC"), C::Texto, 3, 1, 7, 0}};
+                {t("tercero"), t("Tercero:"), t("SALI_NOMTERC"), C::Texto, 3, 1, 5, 0},
+                {t("orden"), t("Orden:"), t("SALI_ORDEN"), C::Texto, 3, 7, 1, 0}};
     x.columnas = {t("ARTI_COD"),   t("SADE_DESC"),  t("BODE_COD"),      t("SADE_CANT"),    t("SADE_UNIDAD"),
                   t("SADE_LOTE"),  t("SADE_COSTO"), t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_TOTAL")};
-    x.titulos = {t("Artículo"), t("Descripción"), t("Bodega"),  t("Cantidad"), t("Unidad"),
+    x.titulos = {t("Artículo"), t("Descripción"), t("Bod."),    t("Cantidad"), t("Unidad"),
                  t("Lote"),     t("Costo"),       t("IVA"),     t("Consumo"),  t("Total")};
     x.anchos = {90, 260, 50, 70, 50, 90, 85, 75, 70, 90};
     x.sumas = {t("SADE_CANT"), t("SADE_IVAMONTO"), t("SADE_TOTAL")};
     x.columna_obs = t("SALI_OBS");
+    x.archivo = t("Edsalida");
     x.columna_elastica = 1;
     return x;
 }

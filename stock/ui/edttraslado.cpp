@@ -39,11 +39,14 @@ TfedtDocumento::Textos textos_traslado()
     x.columnas = {t("ARTI_COD"),  t("TRAS_DESC"),    t("TRAS_CANT"),    t("TRAS_UNIDAD"), t("TRAS_LOTE"),
                   t("TRAS_LOTEDES"), t("LOTE_VENCE"), t("TRAS_COSTO"),  t("TRAS_IVAMONTO"), t("TRAS_CONSUMO"),
                   t("TRAS_TOTAL")};
-    x.titulos = {t("Artículo"),   t("Descripción"), t("Cantidad"), t("Unidad"), t("Lote origen"), t("Lote destino"),
-                 t("Vence"),      t("Costo Unit."), t("IVA"),      t("Consumo"), t("Total")};
+    x.titulos = {t("Artículo"),   t("Descripción"), t("Cantidad"), t("Unidad"), t("Lote"),  t("Lote destino"),
+                 t("Vence lote"), t("Costo"),       t("IVA"),      t("Consumo"), t("Total")};
     x.anchos = {90, 230, 75, 55, 90, 90, 85, 90, 80, 70, 95};
     x.sumas = {t("TRAS_CANT"), t("TRAS_IVAMONTO"), t("TRAS_TOTAL")};
     x.columna_obs = t("TRAN_OBS");
+    x.archivo = t("TrasladoMerc");
+    x.columnas_costo = {t("TRAS_COSTO"), t("TRAS_IVAMONTO"), t("TRAS_CONSUMO"), t("TRAS_TOTAL")};
+    x.columna_consumo = t("TRAS_CONSUMO");
     x.columna_elastica = 5;
     return x;
 }

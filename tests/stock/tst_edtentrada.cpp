@@ -6,6 +6,7 @@
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/ui/edtentrada.h"
+#include "stock/ui/edtsalidas.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,6 +89,19 @@ private slots:
     }
     void cleanupTestCase() { cierre_entorno(); }
 
+    // The exit view of the same family: its order box, its warehouse caption and export name.
+    void salida()
+    {
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC, "
+                                            "SALI_ORDEN) VALUES (401, 'SA00', '000401', CURRENT_DATE, '01', 'CONSUMO', 'OI00000077')"));
+        inv->id_salida() = QStringLiteral("401");
+        Tfedtsalidas w;
+        QVERIFY(!w.cerrada());
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("orden"))->text(), QStringLiteral("OI00000077"));
+        QCOMPARE(w.grilla()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Bod."));
+        QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("Edsalida"));
+    }
+
     void abierta_con_id()
     {
         auto w = abra(QStringLiteral("301"));
@@ -101,6 +115,7 @@ private slots:
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("tercero"))->text(), QStringLiteral("DISTRIBUIDORA O'HARA"));
         QCOMPARE(w->grilla()->model()->rowCount(), 2);
         QCOMPARE(w->grilla()->model()->columnCount(), 16);
+        QCOMPARE(w->grilla()->property("nombre_archivo").toString(), QStringLiteral("Edentrada")); // "&Guardar selección"
         QVERIFY(w->grilla()->isColumnHidden(2)); // one warehouse per entry by default
         QCOMPARE(w->grilla()->suma(QStringLiteral("ENDE_TOTAL")), 16375.0);
         QCOMPARE(w->grilla()->model()->index(0, 3).data().toString(), QStringLiteral("12.50"));

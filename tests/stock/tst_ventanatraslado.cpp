@@ -99,10 +99,15 @@ private slots:
         }
         QCOMPARE(dm->Velmora.scalar("SELECT TRAN_CONFIRMA FROM TRASFERENCIAS WHERE TRAN_ID = ?", {id}).toString(), QString("N"));
         fdminv->id_traslado() = QString::number(id);
+        configure("INVENTARIO", "DOCUMENTOS", "MOSTRAR COLUMNA DE IMPOCONSUMO EN DOCUMENTOS", "NO");
         Tfedttraslado v;
         v.resize(1100, 600);
         v.show();
         QVERIFY(!v.cerrada());
+        // The consumption column by its setting (off here); the line export's file name.
+        QVERIFY(v.grilla()->isColumnHidden(9));
+        QVERIFY(!v.grilla()->isColumnHidden(10));
+        QCOMPARE(v.grilla()->property("nombre_archivo").toString(), QString("TrasladoMerc"));
         QVERIFY(v.boton_grabar()->isVisible());
         QVERIFY(v.casilla_confirmacion()->isEnabled());
         QVERIFY(QTest::qWaitForWindowActive(&v));
