@@ -40,12 +40,9 @@ bool BloqueComprobante::cambie_tipo(const QString &t)
     tipo = t;
     prefijos = prefijos_de(t);
     if (variante == Variante::SinCambioTipo) {
+        // The disposal only reloads the prefixes; an empty list is simply empty.
         prefijo_habilitado = true;
-        if (prefijos.isEmpty()) {
-            dialogs().error(kSinPrefijos);
-            return false;
-        }
-        return true;
+        return !prefijos.isEmpty();
     }
     numero.clear();
     if (prefijos.isEmpty()) {

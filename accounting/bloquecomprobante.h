@@ -26,7 +26,8 @@ public:
     // TICO_COD and TICO_NOM of the voucher types, in the given order; the active prefixes of a type.
     static QList<QPair<QString, QString>> tipos_de(const QString &orden = QStringLiteral("TICO_COD"));
     static QList<Prefijo> prefijos_de(const QString &tipo);
-    static inline const QString kSinPrefijos = QStringLiteral("Debe registrar antes los prefijos.");
+    // The asset forms' block has always shown its refusal with the leading "@".
+    static inline const QString kSinPrefijos = QStringLiteral("@Debe registrar antes los prefijos.");
 
     Variante variante;
     QList<QPair<QString, QString>> tipos;

@@ -234,7 +234,7 @@ bool Tmovimien::cambie_tipo(const QString &tipo)
     const QList<Prefijo> lista = BloqueComprobante::prefijos_de(tipo);
     ponga_encabezado(QStringLiteral("ENCO_NUMERO"), QString());
     if (lista.isEmpty()) {
-        dialogs().error(BloqueComprobante::kSinPrefijos);
+        dialogs().error(QStringLiteral("Debe registrar antes los prefijos."));
         return false;
     }
     prefijos = lista;

@@ -316,7 +316,7 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
         const QString estado = c.value(1);
         if (estado != QLatin1String("200") && estado != QLatin1String("201")) {
             // A family that tells every refused line: its text and the line.
-            if (!llamada.error_linea.isEmpty()) doc.avise(llamada.error_linea + ultima);
+            if (!llamada.error_linea.isEmpty() && !llamada.estados_callados.contains(estado)) doc.avise(llamada.error_linea + ultima);
             bloqueo_punto_venta(doc);
             continue;
         }

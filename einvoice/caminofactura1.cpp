@@ -138,6 +138,7 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
             ds.texto_existente = QStringLiteral("El documento ya estaba registrado en el proveedor; se guardó su código único (CUDS): ");
             ds.guarda_respuesta = true;
             ds.sin_codigo_familia = true;
+            ds.texto_sin_token = QStringLiteral("Error autenticacion: ");
             tabla << ds;
         }
         tabla << cliente(41) << cliente(42);
@@ -167,7 +168,10 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     const QString token = login.ok() ? miembro(QString::fromUtf8(login.response.body), QStringLiteral("token")) : QString();
     if (token.isEmpty()) {
         // Refused, unanswered, or an answer without a token.
-        doc.avise(QStringLiteral("Error, respuesta:%1-").arg(login.status()) + Tfdm::Htmldecode(login.ok() ? login.answer() : login.report()));
+        if (login.ok() && !pf.texto_sin_token.isEmpty())
+            doc.avise(pf.texto_sin_token + Tfdm::Htmldecode(login.answer()));
+        else
+            doc.avise(QStringLiteral("Error, respuesta:%1-").arg(login.status()) + Tfdm::Htmldecode(login.ok() ? login.answer() : login.report()));
         return;
     }
     doc.token_sesion = token;

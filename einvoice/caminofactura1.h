@@ -38,6 +38,8 @@ public:
         QString clase_respuesta; // kind of the send's answer file (empty: the family's PDF prefix)
         bool revisa_formato = false;
         bool conserva_pdf = false;
+        // Told before the answer when an accepted login brings no token (empty: as a refusal).
+        QString texto_sin_token;
     };
     // The row of the family's document type; no titles, log or attachments otherwise.
     static PasosFactura1 pasos(const FamiliaFE &familia);

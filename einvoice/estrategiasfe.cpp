@@ -217,6 +217,8 @@ EstrategiasFE de_compra(int tipo)
     b.adjuntos = false;
     b.error_linea = soporte ? QStringLiteral("Error enviando documento soporte electrónico:") : QStringLiteral("Error enviando nota electrónica:");
     b.sin_respuesta = soporte ? QStringLiteral("Error enviando documento soporte electrónico ") : QStringLiteral("Error enviando la Nota electrónica ");
+    // The purchase invoice passes over its "208" answer lines without a word.
+    if (tipo == 21) b.estados_callados = {QStringLiteral("208")};
     // The invoice and the return: any key outside the table; the notes: an empty key or "HKA".
     if (!nota)
         b.atiende = fuera_del_despacho;

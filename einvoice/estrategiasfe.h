@@ -48,6 +48,8 @@ struct BibliotecaFamiliaFE
     // Whether the answer's "." turn into "_" with its blanks (the sales invoice's library does;
     // the other documents' answers keep their points).
     bool puntos_a_guion = false;
+    // Answer statuses of a refused line that are passed over without a word.
+    QStringList estados_callados;
     // The invoice whose health-sector section goes with the document, by the document's id
     // (empty: the document is the invoice).
     QString consulta_factura;

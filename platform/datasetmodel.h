@@ -22,6 +22,7 @@ public:
     void setEditable(bool on) { m_editable = on; }
     // Decimal mask ("#,##0.00" ...) of a field's shown text.
     void setMascara(const QString &field, const QString &mask) { m_mascaras.insert(field.toUpper(), mask); }
+    QString mascara(const QString &field) const { return m_mascaras.value(field.toUpper()); }
     // A column that shows, read-only, the name its field's code stands for (a lookup beside the
     // code's own column).
     void setNombreColumna(int column, std::function<QString(const QVariant &)> nombre) { m_nombres.insert(column, std::move(nombre)); }

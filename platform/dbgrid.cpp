@@ -1,6 +1,7 @@
 #include "platform/dbgrid.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
+#include "platform/rounding.h"
 #include "platform/dbgridorden.h"
 #include "platform/dialogservice.h"
 
@@ -527,6 +528,9 @@ int DbGrid::anchoMinimo(int columna) const
 
 QString DbGrid::textoSuma(int i) const
 {
+    // A summed column with a display mask shows its sum in that mask.
+    if (m_model && i >= 0 && i < m_sumas.size())
+        if (const QString m = m_model->mascara(m_sumas.at(i)); !m.isEmpty()) return NumberMask::format(m_valores.value(i), m);
     return QLocale(QLocale::English).toString(m_valores.value(i), 'f', 2);
 }
 

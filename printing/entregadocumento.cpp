@@ -31,7 +31,9 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
 {
     const MailAccount cuenta = Tenviocorreo::cuenta_usuario();
     if (!Tenviocorreo::cuenta_valida(cuenta)) {
-        dialogs().warning(Tenviocorreo::texto_sin_cuenta());
+        dialogs().warning(d.cuenta_detallada ? Tenviocorreo::texto_sin_cuenta() + QStringLiteral(" mail:") + cuenta.from +
+                                                   QStringLiteral(" Host:") + cuenta.host + QStringLiteral(" User:") + cuenta.user
+                                             : Tenviocorreo::texto_sin_cuenta());
         return Resultado::SinCuenta;
     }
     if (d.para.isEmpty()) {
@@ -87,6 +89,7 @@ DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &im
     d.ruta_mensajeria = r.ruta_mensajeria;
     d.miembro_numero = r.miembro_numero;
     d.mensaje = r.mensaje;
+    d.cuenta_detallada = r.cuenta_detallada;
     return d;
 }
 
@@ -111,11 +114,9 @@ QStringList EntregaDocumento::copia_para(const QString &copia, const QStringList
     return MailSender::splitAddresses(c);
 }
 
-EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+// The seller's address when the copy goes to the seller and there is one, else the configured copy.
+static QString copia_vendedor(const ReglasEntrega &r)
 {
-    DocumentoEntrega d = base(r, imprima);
-    d.para = MailSender::splitAddresses(
-        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
     QString copia;
     if (facturacion("GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR") == QLatin1String("SI")) {
         bool ok = false;
@@ -125,8 +126,21 @@ EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, con
                         .toString()
                         .trimmed();
     }
-    if (copia.isEmpty()) copia = direccion_copia();
-    d.copias = copia_para(copia, d.para);
+    return copia.isEmpty() ? EntregaDocumento::direccion_copia() : copia;
+}
+
+// The e-mail button's recipients: the customer's address, with the seller's or the configured copy.
+static void destinatarios_correo(const ReglasEntrega &r, DocumentoEntrega &d)
+{
+    d.para = MailSender::splitAddresses(
+        fdm->Velmora.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {r.nit}).toString());
+    d.copias = EntregaDocumento::copia_para(copia_vendedor(r), d.para);
+}
+
+EntregaDocumento::Resultado EntregaDocumento::correo(const ReglasEntrega &r, const Prensa &imprima)
+{
+    DocumentoEntrega d = base(r, imprima);
+    destinatarios_correo(r, d);
     d.asunto = compania() + r.asunto + r.prefijo + r.numero;
     d.texto = r.texto;
     d.sin_destinatario = r.sin_correo;
@@ -141,9 +155,13 @@ EntregaDocumento::Resultado EntregaDocumento::aviso(const ReglasEntrega &r, cons
     if (!fdm->Velmora.select(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA WHERE TERC_NIT = ?"), {r.nit}).isEmpty())
         return Resultado::NoAplica;
     DocumentoEntrega d = base(r, imprima);
-    d.para = MailSender::splitAddresses(
-        fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
-    d.copias = copia_para(direccion_copia(), d.para);
+    if (r.aviso_al_correo) {
+        destinatarios_correo(r, d);
+    } else {
+        d.para = MailSender::splitAddresses(
+            fdm->Velmora.scalar(QStringLiteral("SELECT CLIE_NOTIFICA FROM CLIENTES WHERE TERC_NIT = ?"), {r.nit}).toString());
+        d.copias = copia_para(r.aviso_al_vendedor ? copia_vendedor(r) : direccion_copia(), d.para);
+    }
     d.asunto = compania() + (r.asunto_aviso.isEmpty() ? r.asunto : r.asunto_aviso) + r.prefijo + r.numero;
     d.texto = r.texto_aviso + NumberMask::format(r.total, QStringLiteral("#,##0.0"));
     d.sin_destinatario = r.sin_aviso;

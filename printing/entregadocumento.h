@@ -18,6 +18,8 @@ struct DocumentoEntrega
     std::function<QStringList()> adjuntos;
     // The message when the document's recipient has no address; the account's message when empty.
     QString sin_destinatario;
+    // An incomplete account names its sender, host and user (never its password).
+    bool cuenta_detallada = false;
     // Messaging gateway.
     QString telefono, numero, monto;
     // The gateway's document send: its path and the member that carries the number.
@@ -43,6 +45,9 @@ struct ReglasEntrega
     QString texto_aviso;     // the notice's text, followed by the total as 1,234,567.5
     QString sin_correo;      // customer without address: empty gives the account's message
     QString sin_aviso;       // customer without notice address: likewise
+    bool aviso_al_correo = false; // the notice goes to the button's recipients (customer's address, seller's copy)
+    bool cuenta_detallada = false; // an incomplete account names its sender, host and user
+    bool aviso_al_vendedor = false; // the notice's copy follows the button's (seller first)
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
     QString mensaje;         // the gateway's message with the PDF; empty: a document notification

@@ -23,6 +23,9 @@ ImprNotacrp::ImprNotacrp(FbConnection &conn, qint64 id) : ImprNotaProv(conn, 52,
         return Valor::txt(texto(f.value(QStringLiteral("TIPODS"))) == QLatin1String("21") ? QStringLiteral("Factura compra")
                                                                                             : QStringLiteral("Cargo Cxpagar"));
     });
+    titulo_opciones = QStringLiteral("Output Options");
+    // The date in words is the debit note's item only.
+    cabecera(QStringLiteral("FECHA LETRAS"), [](const FilaImpresion &) { return Valor::nada(); });
 }
 
 QString ImprNotacrp::consulta_anulado() const

@@ -7,6 +7,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "printing/formato.h"
+#include "printing/itemscomunes.h"
 #include "printing/notaelectronica.h"
 #include "printing/variantesmotor.h"
 #include "sales/imprpedido.h"
@@ -143,6 +144,48 @@ const char *const articuloDevolucion[] = {"ARTICULO NIVEL RIESGO", "ARTICULO INV
                                           "ARTICULO CONTROLADO", "ARTICULO REGULADO", "ARTICULO VALOR REGULADO",
                                           "URL ARTICULO"};
 
+// The delivery order's smaller vocabulary: any other item prints nothing on it.
+const QStringList &itemsEncabezadoOrden()
+{
+    static const QStringList l = [] {
+        QStringList n{"PREFIJO", "NUMERO", "NUMERO BARRAS", "NUMERO COMPLETO BARRAS", "FECHA", "FECHA LETRAS", "FACTURA",
+                      "FECHA FACTURA", "REMISION", "NIT", "NIT BARRAS", "TERCERO NOMBRE", "CLIENTE NOMBRE", "DV",
+                      "TERCERO DIRECCION", "TERCERO DIRECCION PRINCIPAL", "TERCERO CIUDAD PRINCIPAL",
+                      "TERCERO TELEFONO PRINCIPAL", "TERCERO CONDICIONES", "TERCERO CIUDAD", "TERCERO TELEFONO",
+                      "TERCERO CONTACTO", "TERCERO FAX", "TERCERO CELULAR", "CLIENTE OBSERVACIONES", "CLIENTE GRUPO",
+                      "CLIENTE LISTA", "CLIENTE CODIGO", "ZONA CODIGO", "ZONA NOMBRE", "VENDEDOR", "NOMBRE VENDEDOR",
+                      "PUNTO DE VENTA", "NOMBRE PUNTO VENTA", "BODEGA", "NOMBRE BODEGA", "REFERENCIA CLIENTE",
+                      "REFERENCIA NOMBRE", "OBSERVACIONES", "ORDEN DEL CLIENTE", "COMISION_PORCENTAJE", "COMISION_MONTO",
+                      "SUBTOTAL", "SUBTOTAL SIN IMPTOS", "SUBTOTAL NETO", "SUBTOTAL MAS DESCUENTO ITEM",
+                      "DESCUENTO PIE PORCENTAJE", "DESCUENTO PIE MONTO", "VALOR ADICIONAL", "IVA TOTAL",
+                      "RETEFUENTE PORCENTAJE", "RETEFUENTE MONTO", "RETENCION IVA PORCENTAJE", "RETENCION IVA MONTO",
+                      "RETENCION ICA PORCENTAJE", "RETENCION ICA MONTO", "RETENCION CREE PORCENTAJE",
+                      "RETENCION CREE MONTO", "VALOR EXTRA", "TOTAL FACTURA", "TOTAL A PAGAR", "TOTAL FACTURA LETRAS",
+                      "TOTAL A PAGAR LETRAS", "TOTAL CONSUMO", "BASE INALC", "TOTAL INALC", "SUMA DESCUENTOS ITEM",
+                      "PESO FACTURA", "SUMA EXENTOS", "SUMA CANTIDADES", "SUMA GRAVADOS", "NOMBRE COPIA",
+                      "NOMBRE USUARIO", "CODIGO USUARIO", "NUMERO PAGINA", "PAGINAS TOTALES", "NUMERO DE ITEMS",
+                      "FECHA REGISTRO", "HORA REGISTRO", "USUARIO REGISTRO", "NOMBRE COMPANIA", "DIR COMPANIA",
+                      "TELS COMPANIA", "NIT COMPANIA", "ENCABEZA COMPANIA", "LOGO COMPANIA"};
+        for (int i = 1; i <= 5; ++i) n << QStringLiteral("SUMA TARIFA %1").arg(i) << QStringLiteral("IVA TARIFA %1").arg(i);
+        return n;
+    }();
+    return l;
+}
+
+const QStringList &itemsDetalleOrden()
+{
+    static const QStringList l{
+        "ARTICULO CODIGO", "ARTICULO DESCRIPCION", "CANTIDAD", "NUMERO ITEM", "ARTICULO CODIGO BARRAS", "ARTICULO INVIMA",
+        "ARTICULO CUM", "ARTICULO BARRAS", "ARTICULO DESC. ADICIONAL", "LOTE", "SERIALES", "UNIDAD", "FACTOR CANTIDAD",
+        "REFERENCIA ITEM", "BODEGA ITEM", "NOMBRE BODEGA ITEM", "STAND ITEM", "PRECIO UNITARIO",
+        "DESCUENTO ITEM PORCENTAJE", "DESCUENTO ITEM MONTO", "DESCUENTO ITEM TOTAL", "PRECIO NETO", "PRECIO NETO SIN IVA",
+        "PRECIO NETO MAS IVA", "IVA ITEM PORCENTAJE", "IVA ITEM MONTO", "IMPOCONSUMO ITEM", "INALC ITEM",
+        "SUBTOTAL ITEM SIN DESCUENTO", "SUBTOTAL ITEM", "TOTAL ITEM", "ARTICULO GRUPO", "ARTICULO SUBGRUPO",
+        "ARTICULO MARCA", "GRUPO NOMBRE", "SUBGRUPO NOMBRE", "MARCA NOMBRE", "OBSERVACIONES ITEM", "ARTICULO FOTO",
+        "ARTICULO PESO", "ARTICULO ANCHO", "ARTICULO ALTO", "ARTICULO LARGO"};
+    return l;
+}
+
 template <typename T> const T *busque_item(const T *begin, const T *end, const QString &nombre)
 {
     for (const T *i = begin; i != end; ++i)
@@ -174,6 +217,7 @@ bool ImprDevolucion::abra()
     const QString modulo = fdm ? fdm->modulo : QStringLiteral("FACTURACION");
     imprimir_ceros = facturacion("DOCUMENTOS", "IMPRIMIR CANTIDADES Y PRECIOS EN CERO") == QLatin1String("SI");
     observaciones_memo = facturacion("DOCUMENTOS", "IMPRIMIR CAMPO OBSERVACIONES COMO TIPO MEMO") == QLatin1String("SI");
+    seriales_memo = facturacion("DOCUMENTOS", "IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO") == QLatin1String("MEMO");
     orden_entrega = facturacion("FACTURAS", "GENERAR ORDEN DE ENTREGA POR BODEGA AL IMPRIMIR") != QLatin1String("NO");
     previsualizar = fdm && fdm->configuracion(modulo, QStringLiteral("GENERAL"),
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
@@ -182,10 +226,14 @@ bool ImprDevolucion::abra()
             FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the return's reads in one transaction
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
+            const QString orden = orden_grupo && facturacion("DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO") == QLatin1String("GRUPO")
+                                      ? QStringLiteral(" ORDER BY GRUPO, ARTIDES")
+                                      : QString();
             if (m_bodega.isEmpty())
-                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?)"), {m_id, extranjera ? "S" : "N"});
+                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?)") + orden, {m_id, extranjera ? "S" : "N"});
             else
-                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?) WHERE BODITEM = ?"), {m_id, extranjera ? "S" : "N", m_bodega});
+                lea_filas(QStringLiteral("SELECT * FROM IMPR_DEVOLUCION(?, ?) WHERE BODITEM = ?") + orden,
+                          {m_id, extranjera ? "S" : "N", m_bodega});
             if (m_lineas == 0 && !m_filas.isEmpty() && m_filas.first().value(QStringLiteral("PREF")).isNull()) m_filas.clear();
             const ImprFactura::Totales t = ImprFactura::calcule(m_filas, false);
             if (!m_filas.isEmpty()) m_filas[0].insert(QStringLiteral("SUMPRINC"), t.SumPrinc), m_filas[0].insert(QStringLiteral("SUMALTER"), t.SumAlter);
@@ -217,6 +265,17 @@ bool ImprDevolucion::abra()
 QString ImprDevolucion::prefijo() const { return texto(m_filas.value(0).value(QStringLiteral("PREF"))); }
 QString ImprDevolucion::numero() const { return texto(m_filas.value(0).value(QStringLiteral("NUMERO"))); }
 double ImprDevolucion::trm() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TRM")); }
+bool ImprDevolucion::moneda_visible() const
+{
+    const QVariant t = m_conn.scalar(QStringLiteral("SELECT DEVT_TRM FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id});
+    return t.isNull() || t.toDouble() != 1;
+}
+
+bool ImprDevolucion::moneda_predeterminada() const
+{
+    return facturacion("FACTURAS", "IMPRIMIR EN MONEDA EXTRANJERA DE FORMA PREDETERMINADA SI TRM DIFERENTE DE 1") == QLatin1String("SI");
+}
+
 double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas.value(0), QStringLiteral("TOTALFAC")); }
 
 QString ImprDevolucion::cude() const
@@ -273,7 +332,7 @@ QString ImprDevolucion::texto_qr() const
     return NotaElectronica::texto_qr(d);
 }
 
-Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
+Valor ImprDevolucion::encabezado_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
     const FilaImpresion h = m_filas.value(0);
     if (const Columna *col = busque_item(std::begin(encabezadoDevolucion), std::end(encabezadoDevolucion), nombre))
@@ -321,7 +380,7 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
     return ImpresionDocumento::encabezado(nombre, c);
 }
 
-Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
+Valor ImprDevolucion::detalle_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
     const FilaImpresion f = m_filas.value(c.fila);
     if (const Columna *col = busque_item(std::begin(detalleDevolucion), std::end(detalleDevolucion), nombre))
@@ -357,6 +416,14 @@ Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
     if (nombre == QLatin1String("DESCUENTO ITEM TOTAL"))
         return Valor::numero(ImpresionDocumento::numero(f, QStringLiteral("DTOITMONTO")) * ImpresionDocumento::numero(f, QStringLiteral("CANT")));
     if (nombre == QLatin1String("SERIALES")) {
+        // On the return, by the setting, every serial of the line as a memo; a delivery order
+        // prints the column as one text.
+        if (m_bodega.isEmpty() && seriales_memo) {
+            const QString s = texto(m_conn.scalar(QStringLiteral("SELECT CAST(SERIALES AS BLOB SUB_TYPE TEXT) FROM "
+                                                                 "SERIALES_ITEM_DOCUMENTO(33, ?, ?)"),
+                                                  {m_id, f.value(QStringLiteral("ITEM"))}));
+            return s.isEmpty() ? Valor::nada() : Valor::memo(s);
+        }
         const QString s = texto(f.value(QStringLiteral("SERIALES")));
         return s.isEmpty() ? Valor::nada() : Valor::txt(s);
     }
@@ -373,6 +440,67 @@ Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
     return ImpresionDocumento::detalle(nombre, c);
 }
 
+Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion &c)
+{
+    if (m_bodega.isEmpty()) return encabezado_devolucion(nombre, c);
+    if (!itemsEncabezadoOrden().contains(nombre)) return Valor::nada();
+    const FilaImpresion h = m_filas.value(0);
+    const QVariant nit = h.value(QStringLiteral("NIT"));
+    const auto de_cliente = [&](const char *sql) { return busque(QLatin1String(sql), {nit}); };
+    if (nombre == QLatin1String("TERCERO NOMBRE")) {
+        Valor v = valor(Valor::Texto, h.value(QStringLiteral("NOMTERCERO")));
+        // A highlighted customer's name prints in italics.
+        v.cursiva = texto(m_conn.scalar(QStringLiteral("SELECT CLIE_RESALTAR FROM CLIENTES WHERE TERC_NIT = ?"), {nit})) ==
+                    QLatin1String("S");
+        return v;
+    }
+    if (nombre == QLatin1String("TERCERO CIUDAD PRINCIPAL")) return de_cliente("SELECT TERC_CIU FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("TERCERO TELEFONO PRINCIPAL")) return de_cliente("SELECT TERC_TEL FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("TERCERO CONDICIONES"))
+        return de_cliente("SELECT CLIE_INSTRUCCIONES FROM CLIENTES WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("CLIENTE OBSERVACIONES")) return de_cliente("SELECT TERC_OBS FROM TERCEROS WHERE TERC_NIT = ?");
+    if (nombre == QLatin1String("CLIENTE LISTA"))
+        return de_cliente("SELECT L.LIPR_NOM FROM LISTA_PRECIOS L, CLIENTES C WHERE C.LIPR_COD = L.LIPR_COD AND C.TERC_NIT = ?");
+    // The customer's order reference of the invoice the return refers to.
+    if (nombre == QLatin1String("ORDEN DEL CLIENTE"))
+        return busque(QStringLiteral("SELECT F.FACT_ORDENCLI FROM FACTURAS F, DEVOLUCIONES_VENTAS D WHERE F.FACT_ID = D.DEVT_FACTID "
+                                     "AND D.DEVT_ID = ?"),
+                      {m_id});
+    if (nombre == QLatin1String("COMISION_PORCENTAJE") || nombre == QLatin1String("COMISION_MONTO")) {
+        const QString t = texto(h.value(nombre.endsWith(QLatin1String("MONTO")) ? QStringLiteral("COMIMONTO") : QStringLiteral("COMIPORC")));
+        return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+    }
+    if (nombre == QLatin1String("PESO FACTURA")) return valor(Valor::Numero, h.value(QStringLiteral("SUMPESO")));
+    if (nombre == QLatin1String("NOMBRE COPIA")) {
+        const QString copia = TrabajoImpresion::nombre_copia(m_conn, kDevolucion, m_id);
+        return copia.isEmpty() ? Valor::nada() : Valor::txt(copia);
+    }
+    if (nombre == QLatin1String("HORA REGISTRO")) return valor(Valor::Texto, h.value(QStringLiteral("HORA")));
+    // The registration is the return's own (type 33), not of the order's layout type.
+    if (nombre == QLatin1String("FECHA REGISTRO") || nombre == QLatin1String("USUARIO REGISTRO"))
+        return ItemsComunes::valor(nombre, m_conn, kDevolucion, m_id, c.pagina).value_or(Valor::nada());
+    Valor v = encabezado_devolucion(nombre, c);
+    // The order's rates print as plain numbers.
+    if (v.tipo == Valor::Porcentaje) v.tipo = Valor::Numero;
+    return v;
+}
+
+Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
+{
+    if (m_bodega.isEmpty()) return detalle_devolucion(nombre, c);
+    if (!itemsDetalleOrden().contains(nombre)) return Valor::nada();
+    const FilaImpresion f = m_filas.value(c.fila);
+    if (nombre == QLatin1String("NOMBRE BODEGA ITEM"))
+        return busque(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {f.value(QStringLiteral("BODITEM"))});
+    if (nombre == QLatin1String("STAND ITEM")) return valor(Valor::Texto, f.value(QStringLiteral("STAND")));
+    Valor v = detalle_devolucion(nombre, c);
+    // Only the unit price and the line subtotal are currency on an order; every other figure is a plain number.
+    const bool moneda = nombre == QLatin1String("PRECIO UNITARIO") || nombre == QLatin1String("SUBTOTAL ITEM");
+    if (v.tipo == Valor::Porcentaje || v.tipo == Valor::Moneda || v.tipo == Valor::Numero)
+        v.tipo = moneda ? Valor::Moneda : Valor::Numero;
+    return v;
+}
+
 int ImprDevolucion::filas_contables(const QString &libro)
 {
     return int((libro == QLatin1String("N") ? m_contablesN : m_contablesC).size());
@@ -386,16 +514,21 @@ Valor ImprDevolucion::contable(const QString &nombre, const ContextoImpresion &c
 
 OpcionesMotor ImprDevolucion::opciones() const
 {
-    if (!m_bodega.isEmpty()) return VariantesMotor::orden_entrega(imprimir_ceros);
-    OpcionesMotor o = VariantesMotor::ventas(imprimir_ceros);
-    o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
-    o.memo = observaciones_memo;
+    OpcionesMotor o;
+    if (m_bodega.isEmpty()) {
+        o = VariantesMotor::ventas(imprimir_ceros);
+        o.secciones = {Seccion::Encabezado, Seccion::Detalle, Seccion::ContableC, Seccion::ContableN, Seccion::Cierre};
+        o.memo = observaciones_memo;
+    } else {
+        o = VariantesMotor::orden_entrega(imprimir_ceros);
+    }
     if (m_anulada) {
         o.marcas_imagen << ImpresionDocumento::marca_anulado();
-        // Down to the lowest printed item of the return's own prefix's layout.
-        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 33 AND "
+        // Down to the lowest printed item of the return's own prefix's layout, or of the
+        // warehouse's delivery-order layout.
+        const QVariant m = m_conn.scalar(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = ? AND "
                                                         "DAFO_IMPRIME = 'S' AND PREF_PRE = ?"),
-                                         {prefijo()});
+                                         {m_tipo, m_bodega.isEmpty() ? prefijo() : m_bodega});
         if (!m.isNull()) o.alcance_marcas = m.toInt();
     }
     return o;
@@ -415,7 +548,7 @@ TrabajoImpresion::Resultado ImprDevolucion::rendere(const QString &pdf, bool con
     t.previsualizar = previsualizar && con_dialogo && pdf.isEmpty();
     t.archivo_pdf = pdf;
     t.titulo = (m_bodega.isEmpty() ? QStringLiteral("Devolucion en venta No. ") : QStringLiteral("Orden entrega Bodega ") + m_bodega +
-                                                                                      QStringLiteral(" Devolucion No. ")) +
+                                                                                      QStringLiteral(" devolucion ")) +
                prefijo() + numero();
     if (pdf.isEmpty()) t.preparar = preparar;
     m_trabajo = &t;
@@ -505,6 +638,7 @@ ReglasEntrega ImprDevolucion::reglas() const
     r.texto_aviso = QStringLiteral("Adjunto devolución expedida a su nombre por valor de ");
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");
     r.sin_aviso = r.sin_correo;
+    r.aviso_al_correo = true;
     r.ruta_mensajeria = QStringLiteral("/send-message");
     r.miembro_numero.clear();
     r.mensaje = QStringLiteral("Estimado cliente, adjunto la devolución No. ") + prefijo() + numero() +

@@ -27,11 +27,15 @@ public:
 
     bool imprimir_ceros = false;
     bool observaciones_memo = false;
+    bool seriales_memo = false; // "SERIALES" of the return as a memo of every serial of the line
     bool previsualizar = false;
     bool extranjera = false;      // ckmoneda: amounts in the foreign currency, layout "EXTR"
     bool formato_general = false; // F10: the layout "0000" from then on
     bool modo_pruebas = false;    // the QR's lookup site is the authority's test site
     bool orden_entrega = false;   // delivery orders by warehouse are enabled
+    // The rows by group and description when so configured: on opening and on the delivery
+    // orders, not after a currency switch nor on a rebuilt representation.
+    bool orden_grupo = true;
     QString carpeta;
     std::function<void(SistemaReporte &)> preparar;
 
@@ -43,6 +47,10 @@ public:
     QString numero() const;
     double total() const;
     double trm() const;
+    // The foreign-currency box is offered for a rate other than 1 (an empty rate counts as 0),
+    // ticked from the start when so configured.
+    bool moneda_visible() const;
+    bool moneda_predeterminada() const;
     // The CUDE as stored on the return now (also right after this opening's send); read once
     // per rendering, whose pages all print it.
     QString cude() const;
@@ -86,6 +94,9 @@ public:
 
 private:
     void registre();
+    // The return's vocabulary; a delivery order takes its own items from it.
+    Valor encabezado_devolucion(const QString &nombre, const ContextoImpresion &c);
+    Valor detalle_devolucion(const QString &nombre, const ContextoImpresion &c);
     TrabajoImpresion::Resultado rendere(const QString &pdf, bool con_dialogo);
     QString facturacion(const char *categoria, const char *propiedad) const;
 

@@ -483,8 +483,8 @@ TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf
     t.archivo_pdf = pdf;
     t.titulo = m_v.titulo + prefijo() + numero();
     if (segunda) t.clave_impresora = facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA");
-    // The deliveries' PDF counts no copy.
-    if (pdf.isEmpty() && m_v.copias)
+    // Every rendering counts its copy, the deliveries' PDF too.
+    if (m_v.copias)
         t.contar_copia = TrabajoImpresion::contador_copias(m_conn, QStringLiteral("FACTURACION"), m_tipo, m_id);
     // The hook is the paper run's; the deliveries' PDF always goes to its file.
     if (pdf.isEmpty()) t.preparar = preparar;
@@ -493,7 +493,7 @@ TrabajoImpresion::Resultado ImprPedido::rendere(bool segunda, const QString &pdf
     return r;
 }
 
-ImprPedido::Resultado ImprPedido::imprima(int copias)
+ImprPedido::Resultado ImprPedido::imprima(int copias, const QString &pdf)
 {
     Resultado res;
     const QString segunda = m_v.copias ? facturacion("PEDIDOS", "CODIGO DE LA SEGUNDA IMPRESORA").trimmed() : QString();
@@ -523,14 +523,14 @@ ImprPedido::Resultado ImprPedido::imprima(int copias)
             for (const QVariantList &b : bodegas) {
                 lea(b.value(0).toString(), orden);
                 if (m_lineas == 0) continue;
-                cuente(rendere(false, QString()));
+                cuente(rendere(false, pdf));
                 if (!impresa) break;
             }
             // The whole order again for later presses and deliveries.
             lea(QString(), m_clausula);
         } else {
-            cuente(rendere(false, QString()));
-            if (impresa && !segunda.isEmpty() && segunda != QLatin1String("Predeterminada")) cuente(rendere(true, QString()));
+            cuente(rendere(false, pdf));
+            if (impresa && !segunda.isEmpty() && segunda != QLatin1String("Predeterminada")) cuente(rendere(true, pdf));
         }
         // A cancelled or failed print writes no audit row.
         if (!impresa) continue;
@@ -540,13 +540,16 @@ ImprPedido::Resultado ImprPedido::imprima(int copias)
         tra.commit();
         ++res.auditadas;
     }
-    res.cerrar = facturacion("DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
+    // A delivery's run leaves the form open.
+    res.cerrar = pdf.isEmpty() &&
+                 facturacion("DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
     return res;
 }
 
+// A delivery's PDF is the print run itself: as many copies as the copies field, each audited.
 bool ImprPedido::imprima_pdf(const QString &archivo)
 {
-    return rendere(false, archivo) == TrabajoImpresion::Impreso && QFile::exists(archivo);
+    return imprima(copias, archivo).renderizaciones > 0 && QFile::exists(archivo);
 }
 
 ReglasEntrega ImprPedido::reglas() const
@@ -557,6 +560,7 @@ ReglasEntrega ImprPedido::reglas() const
     r.asunto = QStringLiteral("-PEDIDO No ");
     r.asunto_aviso = QStringLiteral(" - PEDIDO No ");
     r.texto = QStringLiteral("Adjunto pedido expedido a su nombre.");
+    r.cuenta_detallada = true;
     r.texto_aviso = QStringLiteral("Adjunto pedido expedido a su nombre, por valor de ");
     r.sin_aviso = QStringLiteral("Debe configurar una cuenta de correo para notificar al cliente (pestaña de instrucciones al "
                                  "editar el cliente).");

@@ -58,6 +58,7 @@ public:
     bool formato_base = false;       // F10: the layout of prefix "0000" from then on
     QString bodega_desde, bodega_hasta;
     bool pagina_por_bodega = false;
+    int copias = 1;                  // the copies field, read by the deliveries' print run
     // A hook on the report system before each paper rendering (destination, tests).
     std::function<void(SistemaReporte &)> preparar;
 
@@ -81,8 +82,8 @@ public:
         int auditadas = 0;       // copies with their audit row
         bool cerrar = false;     // the form closes after the press
     };
-    // A press of the print button with that many copies.
-    Resultado imprima(int copias);
+    // A press of the print button with that many copies; with a file, the deliveries' run to it.
+    Resultado imprima(int copias, const QString &pdf = QString());
     // The deliveries' PDF: one rendering of the whole order into the file, no audit row, no copy
     // count, no second printer. False when nothing was written.
     bool imprima_pdf(const QString &archivo) override;

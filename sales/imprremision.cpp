@@ -347,7 +347,8 @@ ImprRemision::Seguimiento ImprRemision::seguimiento(bool pendiente) const
     return s;
 }
 
-ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia)
+ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia,
+                                              const QString &pdf)
 {
     Resultado res;
     const QString segunda = facturacion("REMISIONES", "CODIGO DE LA SEGUNDA IMPRESORA");
@@ -356,7 +357,7 @@ ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const 
             dialogs().warning(TrabajoImpresion::sin_formato());
             continue;
         }
-        TrabajoImpresion::Resultado r = rendere(false, QString());
+        TrabajoImpresion::Resultado r = rendere(false, pdf);
         // A cancelled or failed print writes no audit row and opens nothing after it.
         if (r != TrabajoImpresion::Impreso) continue;
         ++res.renderizaciones;
@@ -367,20 +368,21 @@ ImprRemision::Resultado ImprRemision::imprima(int copias, bool pendiente, const 
             tra.commit();
             ++res.auditadas;
         });
-        if (!segunda.isEmpty() && segunda != QLatin1String("Predeterminada") && rendere(true, QString()) == TrabajoImpresion::Impreso)
+        if (!segunda.isEmpty() && segunda != QLatin1String("Predeterminada") && rendere(true, pdf) == TrabajoImpresion::Impreso)
             ++res.renderizaciones;
         Seguimiento sg;
         if (!FbConnection::guarded([&] { sg = seguimiento(pendiente); })) continue;
         res.seguimientos << sg;
         if (tras_copia) tras_copia(sg);
     }
-    res.cerrar = facturacion("DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
+    res.cerrar = pdf.isEmpty() &&
+                 facturacion("DOCUMENTOS", "ESPERAR PARA IMPRIMIR VARIAS COPIAS DE LOS DOCUMENTOS") != QLatin1String("SI");
     return res;
 }
 
 bool ImprRemision::imprima_pdf(const QString &archivo)
 {
-    return rendere(false, archivo) == TrabajoImpresion::Impreso && QFile::exists(archivo);
+    return imprima(copias, pendiente, tras_copia, archivo).renderizaciones > 0 && QFile::exists(archivo);
 }
 
 ReglasEntrega ImprRemision::reglas() const
@@ -392,6 +394,7 @@ ReglasEntrega ImprRemision::reglas() const
     r.asunto_aviso = QStringLiteral("-REMISION No ");
     r.texto = QStringLiteral("Adjunto remision expedida a su nombre.");
     r.texto_aviso = QStringLiteral("Adjunto remisión expedida a su nombre por valor de ");
+    r.aviso_al_vendedor = true;
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");
     r.sin_aviso = QStringLiteral("Debe configurar una cuenta de correo para notificar al cliente (pestaña de instrucciones al "
                                  "editar el cliente).");

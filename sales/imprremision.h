@@ -63,10 +63,16 @@ public:
     };
     // A press with that many copies; `pendiente`: ckpend is ticked. `tras_copia` runs after each
     // printed copy with what follows it, before the next copy prints.
-    Resultado imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia = {});
+    // With a file, the deliveries' run renders every copy to it and leaves the form open.
+    Resultado imprima(int copias, bool pendiente, const std::function<void(const Seguimiento &)> &tras_copia = {},
+                      const QString &pdf = QString());
     Seguimiento seguimiento(bool pendiente) const;
-    // The deliveries' PDF: one rendering, no audit row, no second printer, no follow-up.
+    // The deliveries' PDF is the print run itself, with the form's fields below: its copies, each
+    // audited, the second printer's rendering and each copy's follow-ups.
     bool imprima_pdf(const QString &archivo) override;
+    int copias = 1;                 // the copies field
+    bool pendiente = false;         // ckpend shown and ticked
+    std::function<void(const Seguimiento &)> tras_copia;
     // Application folder + "\Remision No " + prefix + number + ".PDF".
     QString archivo_pdf() const;
 

@@ -90,14 +90,31 @@ QStringList codigos_de(const QString &sql, const QVariantList &params = {})
 }
 } // namespace
 
+namespace {
+// The codes of a (code, name) statement, their names kept by code.
+QStringList pares_de(const QString &sql, QHash<QString, QString> &nombres, const QVariantList &params = {})
+{
+    QStringList r;
+    FbConnection::guarded([&] {
+        for (const QVariantList &f : fdm->Velmora.select(sql, params)) {
+            const QString c = f.value(0).toString().trimmed();
+            r << c;
+            nombres.insert(c, f.value(1).toString().trimmed());
+        }
+    });
+    return r;
+}
+} // namespace
+
 FuerzaVentas::ListasVendedor FuerzaVentas::listas_vendedor(int sucursal_usuario)
 {
     ListasVendedor l;
-    l.puntos = sucursal_usuario ? codigos_de(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA WHERE SUCU_ID = ? OR SUCU_ID = 0 ORDER BY PTVT_ID"),
-                                             {sucursal_usuario})
-                                : codigos_de(QStringLiteral("SELECT PTVT_ID FROM PUNTO_VENTA ORDER BY PTVT_ID"));
-    l.sucursales = codigos_de(QStringLiteral("SELECT SUCU_ID FROM SUCURSALES ORDER BY SUCU_ID"));
-    l.listas = codigos_de(QStringLiteral("SELECT LIVE_ID FROM LISTAS_VENDEDOR ORDER BY LIVE_ID"));
+    l.puntos = sucursal_usuario
+                   ? pares_de(QStringLiteral("SELECT PTVT_ID, PTVT_NOMBRE FROM PUNTO_VENTA WHERE SUCU_ID = ? OR SUCU_ID = 0 ORDER BY PTVT_ID"),
+                              l.nombre_punto, {sucursal_usuario})
+                   : pares_de(QStringLiteral("SELECT PTVT_ID, PTVT_NOMBRE FROM PUNTO_VENTA ORDER BY PTVT_ID"), l.nombre_punto);
+    l.sucursales = pares_de(QStringLiteral("SELECT SUCU_ID, SUCU_NOMBRE FROM SUCURSALES ORDER BY SUCU_ID"), l.nombre_sucursal);
+    l.listas = pares_de(QStringLiteral("SELECT LIVE_ID, LIVE_NOMBRE FROM LISTAS_VENDEDOR ORDER BY LIVE_ID"), l.nombre_lista);
     l.centros = codigos_de(QStringLiteral("SELECT PROY_COD FROM PROYECTOS ORDER BY PROY_COD"));
     return l;
 }

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QHash>
 // The sales force's master tables as catalog grids: salespeople, their commission ranges,
 // collectors and theirs, salesperson groups and lists, and the zones with their sub-zones and
 // sectors saved together.
@@ -38,6 +40,8 @@ bool codigos_unificados();
 struct ListasVendedor
 {
     QStringList puntos, sucursales, listas, centros;
+    // The names the point-of-sale, branch and list codes stand for, by code.
+    QHash<QString, QString> nombre_punto, nombre_sucursal, nombre_lista;
 };
 ListasVendedor listas_vendedor(int sucursal_usuario);
 QStringList subcentros(const QString &centro);

@@ -12,6 +12,7 @@
 #include "printing/variantesmotor.h"
 #include "receivables/imprcartera.h"
 #include "shell/catalogo.h"
+#include "shell/consultadocumento.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
@@ -713,13 +714,8 @@ ConsultaRedencion ConsultaRedencion::lea(Puntos::Quien q, qint64 id)
             if (r.isEmpty()) return;
             c.fila = r.first();
             c.titular = fdmter ? fdmter->nombre_cliente(c.fila.value(QStringLiteral("PTRE_NIT")).toString()) : QString();
-            const QVariantList a = fdm->Velmora.selectRow(
-                QStringLiteral("SELECT FIRST 1 AUDI_FECHA, AUDI_HORA, AUDI_USUARIO FROM AUDITORIA WHERE TIDO_COD = 81 AND AUDI_OPER = 'I' "
-                               "AND AUDI_IDDOC = ? ORDER BY AUDI_FECHA DESC, AUDI_HORA DESC"),
-                {id});
-            if (!a.isEmpty())
-                c.registro = QStringLiteral("Registro: ") + a.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('-') +
-                             a.value(1).toTime().toString(QStringLiteral("HH:mm:ss")).left(8) + QLatin1Char('-') + a.value(2).toString().trimmed();
+            // The registration line as every document consult shows it.
+            if (const QString a = ConsultaDocumento::registro(81, id); !a.isEmpty()) c.registro = QStringLiteral("Registro: ") + a;
         } else {
             const QList<QVariantMap> r = fdm->Velmora.selectMaps(
                 QStringLiteral("SELECT R.*, V.VEND_NOMBRE FROM PUNTOS_VEND_REDENCION R LEFT JOIN VENDEDORES V ON V.VEND_COD = R.PTVR_VEND "

@@ -22,6 +22,16 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
     linea(QStringLiteral("LOTE DESTINO VENCE"), T, QStringLiteral("LOTEVENCEDES"));
     linea(QStringLiteral("STAND DESTINO"), T, QStringLiteral("STANDDES"));
     linea(QStringLiteral("OBSERVACIONES ITEMS"), T, QStringLiteral("OBSITEM"));
+    linea(QStringLiteral("OBS ITEM"), T, QStringLiteral("OBSITEM"));
+    linea(QStringLiteral("CODBODORI"), T, QStringLiteral("CODBODORI"));
+    linea(QStringLiteral("CODBODDES"), T, QStringLiteral("CODBODDES"));
+    linea(QStringLiteral("ARTICULO MARCA"), [this](const FilaImpresion &f) {
+        return busque(QStringLiteral("SELECT MARC_COD FROM ARTICULO WHERE ARTI_COD = ?"), {f.value(QStringLiteral("ARTICULO"))});
+    });
+    linea(QStringLiteral("MARCA NOMBRE"), [this](const FilaImpresion &f) {
+        return busque(QStringLiteral("SELECT M.MARC_NOM FROM ARTICULO A JOIN MARCAS M ON M.MARC_COD = A.MARC_COD WHERE A.ARTI_COD = ?"),
+                      {f.value(QStringLiteral("ARTICULO"))});
+    });
     linea(QStringLiteral("TOTAL ITEM"), [](const FilaImpresion &f) {
         return Valor::moneda(TfdmArt::fijo4(numero(f, QStringLiteral("TOTAL")) + numero(f, QStringLiteral("IVAMONTO"))));
     });

@@ -1,12 +1,14 @@
 #include "accounting/ui/listacuentas.h"
 
 #include "accounting/dmcnt.h"
-#include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +21,25 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+// The NIIF chart's rows: a class (one-character code) bold at 10 points, a group (two) bold at
+// 9, every longer code regular at 8.
+class VistaCuentasNiif : public ModeloGrilla
+{
+public:
+    using ModeloGrilla::ModeloGrilla;
+    QVariant data(const QModelIndex &i, int role) const override
+    {
+        if (role != Qt::FontRole) return ModeloGrilla::data(i, role);
+        const int largo = int(index(i.row(), 0).data(Qt::DisplayRole).toString().trimmed().size());
+        QFont f;
+        f.setPointSize(largo == 1 ? 10 : largo == 2 ? 9 : 8);
+        f.setBold(largo <= 2);
+        return f;
+    }
+};
+} // namespace
 
 Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), core(niif, this)
 {
@@ -50,10 +71,16 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
         connect(m_inactivas, &QCheckBox::clicked, this, &Tflistacuentas::buscar);
     }
     busq->addWidget(bBuscar);
+    auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"));
+    filtros->setObjectName(QStringLiteral("filtros"));
 
-    m_model = new DataSetModel(&core.lista, this);
-    m_grid = new QTableView;
-    m_grid->setModel(m_model);
+    // The shared grid: its popup menu (copy, print, save the selection) and its filter row.
+    m_grid = new DbGrid;
+    m_grid->setObjectName(QStringLiteral("grilla"));
+    m_grid->setTituloImpresion(niif ? QStringLiteral("Mantenimiento de cuentas NIIF") : QStringLiteral("Mantenimiento de cuentas"));
+    m_grid->setProperty("nombre_archivo", niif ? QStringLiteral("Cuentasniif") : QStringLiteral("Cuentas"));
+    m_grid->setSortingEnabled(false);
+    connect(filtros, &QCheckBox::toggled, m_grid, &DbGrid::setFiltrosVisibles);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -96,6 +123,7 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
         connect(b, &QPushButton::clicked, this, &Tflistacuentas::norma);
     }
     botones->addStretch();
+    botones->addWidget(filtros);
     connect(bBuscar, &QPushButton::clicked, this, &Tflistacuentas::buscar);
     connect(m_eliminar, &QPushButton::clicked, this, &Tflistacuentas::eliminar);
     connect(m_modificar, &QPushButton::clicked, this, &Tflistacuentas::modificar);
@@ -118,11 +146,18 @@ Tflistacuentas::Tflistacuentas(bool niif, QWidget *parent) : QDialog(parent), co
     lay->addLayout(botones);
 
     core.abra();
-    m_model->setColumns({QStringLiteral("CUEN_COD"), QStringLiteral("CUEN_NOM"), QStringLiteral("CUEN_TERCERO"),
+    m_grid->setDataSet(&core.lista, {QStringLiteral("CUEN_COD"), QStringLiteral("CUEN_NOM"), QStringLiteral("CUEN_TERCERO"),
                          QStringLiteral("CUEN_CENTRO"), QStringLiteral("CUEN_RETENCION"), QStringLiteral("CUEN_TIPO"),
                          QStringLiteral("CUEN_ACTIVA")},
                         {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Terc"),
                          QStringLiteral("Cent"), QStringLiteral("Rete"), QStringLiteral("Tipo"), QStringLiteral("Act.")});
+    // The flags as check boxes; the NIIF chart draws its inactive accounts in red.
+    ModeloGrilla *vista = niif ? new VistaCuentasNiif(m_grid->dataSetModel(), this) : new ModeloGrilla(m_grid->dataSetModel(), this);
+    vista->columnas_casilla({QStringLiteral("CUEN_TERCERO"), QStringLiteral("CUEN_CENTRO"), QStringLiteral("CUEN_RETENCION"),
+                             QStringLiteral("CUEN_ACTIVA")},
+                            false);
+    if (niif) vista->fila_roja(QStringLiteral("CUEN_ACTIVA"), QStringLiteral("N"));
+    m_grid->setVista(vista);
     if (!niif) m_grid->hideColumn(6);
     m_grid->setColumnWidth(0, 110);
     m_grid->setColumnWidth(1, 320);
@@ -140,8 +175,8 @@ void Tflistacuentas::como_selector()
 
 void Tflistacuentas::sincronice()
 {
-    m_model->reset();
-    if (!core.lista.isEmpty()) m_grid->setCurrentIndex(m_model->index(core.lista.recNo(), 0));
+    m_grid->refresque();
+    if (!core.lista.isEmpty()) m_grid->setCurrentIndex(m_grid->indiceDatos(core.lista.recNo(), 0));
     m_grid->setFocus();
 }
 
@@ -155,7 +190,7 @@ void Tflistacuentas::buscar()
 
 void Tflistacuentas::seleccionar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r >= 0) core.lista.setRecNo(r);
     if (!core.seleccione()) return;
     if (seleccion_modal) {
@@ -169,14 +204,14 @@ void Tflistacuentas::seleccionar()
 
 void Tflistacuentas::eliminar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r >= 0) core.lista.setRecNo(r);
     if (core.elimine()) sincronice();
 }
 
 void Tflistacuentas::modificar()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r < 0) return;
     core.lista.setRecNo(r);
     fdmcnt->cuenta_elegida = core.lista.text(QStringLiteral("CUEN_COD"));
@@ -186,7 +221,7 @@ void Tflistacuentas::modificar()
 
 void Tflistacuentas::consulte(const QString &ventana)
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r < 0) return;
     core.lista.setRecNo(r);
     const QString codigo = core.lista.text(QStringLiteral("CUEN_COD"));
@@ -200,7 +235,7 @@ void Tflistacuentas::consulte(const QString &ventana)
 
 void Tflistacuentas::norma()
 {
-    const int r = m_grid->currentIndex().row();
+    const int r = m_grid->filaActual();
     if (r < 0) return;
     core.lista.setRecNo(r);
     fdmcnt->cuenta_consulta = core.lista.text(QStringLiteral("CUEN_COD"));

@@ -11,9 +11,8 @@ class QLineEdit;
 class QRadioButton;
 class QCheckBox;
 class QPushButton;
-class QTableView;
 class QTimer;
-class DataSetModel;
+class DbGrid;
 
 class Tflistacuentas : public QDialog
 {
@@ -25,7 +24,7 @@ public:
     bool seleccion_modal = false;
     bool modo_mantenimiento = false;
 
-    QTableView *grilla() const { return m_grid; }
+    DbGrid *grilla() const { return m_grid; }
     QLineEdit *texto() const { return m_texto; }
     QPushButton *boton_modificar() const { return m_modificar; }
     QPushButton *boton_nueva() const { return m_nueva; }
@@ -56,7 +55,6 @@ private:
     QRadioButton *m_codigo, *m_nombre;
     QCheckBox *m_cualquiera;
     QPushButton *m_modificar, *m_nueva, *m_eliminar, *m_seleccionar;
-    QTableView *m_grid;
-    DataSetModel *m_model;
+    DbGrid *m_grid;
     QTimer *m_timer;
 };

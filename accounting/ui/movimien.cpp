@@ -1025,7 +1025,7 @@ void Tfmovimien::keyPressEvent(QKeyEvent *e)
 Tfedtmovimien::Tfedtmovimien(QWidget *parent) : VentanaMovimien(true, parent), core(this)
 {
     setObjectName(QStringLiteral("Tfedtmovimien"));
-    setWindowTitle(QStringLiteral("Comprobantes contables"));
+    setWindowTitle(QStringLiteral("Editar comprobantes contables"));
     monte(&core);
     m_tipo->setEnabled(false);
     m_dia->setEnabled(false);

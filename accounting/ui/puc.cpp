@@ -60,6 +60,8 @@ Tfpuc::Tfpuc(QWidget *parent) : VentanaListaBusqueda(lista_puc(this, &m_destino)
     grilla()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // Opened from a menu it only creates accounts; the picker shows "Enter:Selecciona".
     if (QWidget *b = boton(QStringLiteral("Selecciona"))) b->hide();
+    // This picker's exit button has always read so.
+    if (auto *b = qobject_cast<QPushButton *>(boton(QStringLiteral("Salir")))) b->setText(QStringLiteral("Esc:Salirr"));
 }
 
 std::optional<FilaPuc> Tfpuc::elija(QWidget *desde)

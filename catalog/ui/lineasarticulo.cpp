@@ -52,80 +52,6 @@ QString descripcion_lado(const QString &codigo)
     return d;
 }
 
-// A date (yyyy/MM/dd) or a time (HH:mm) typed in a cell; a text that is none is said once the
-// editor has closed and the cell keeps its value.
-class DelegadoFechaLado : public QStyledItemDelegate
-{
-public:
-    DelegadoFechaLado(QString campo, bool hora, QObject *parent) : QStyledItemDelegate(parent), m_campo(std::move(campo)), m_hora(hora) {}
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *e = new QLineEdit(parent);
-        e->setFrame(false);
-        e->setMaxLength(m_hora ? 8 : 10);
-        return e;
-    }
-    QString displayText(const QVariant &v, const QLocale &l) const override
-    {
-        if (v.isNull()) return {};
-        if (m_hora && v.typeId() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm"));
-        if (!m_hora && v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
-        return QStyledItemDelegate::displayText(v, l);
-    }
-    void setEditorData(QWidget *ed, const QModelIndex &i) const override
-    {
-        auto *e = qobject_cast<QLineEdit *>(ed);
-        if (!e) return;
-        const QVariant v = i.data(Qt::EditRole);
-        if (v.isNull()) e->clear();
-        else if (m_hora) e->setText(v.toTime().toString(QStringLiteral("HH:mm")));
-        else e->setText(v.toDate().toString(QStringLiteral("yyyy/MM/dd")));
-    }
-    void setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const override
-    {
-        auto *e = qobject_cast<QLineEdit *>(ed);
-        if (!e) return;
-        const QString texto = e->text().trimmed();
-        if (texto.isEmpty()) {
-            m->setData(i, QVariant(), Qt::EditRole);
-            return;
-        }
-        if (m_hora) {
-            QTime h = QTime::fromString(texto, QStringLiteral("H:mm"));
-            if (!h.isValid()) h = QTime::fromString(texto, QStringLiteral("H:mm:ss"));
-            if (!h.isValid()) {
-                const QString msg = tlu("%1: \"%2\" no es una hora válida (HH:MM).").arg(m_campo, texto);
-                QTimer::singleShot(0, [msg] { Digitado::acepte(ValorDigitado{QVariant(), msg}); });
-                return;
-            }
-            m->setData(i, h, Qt::EditRole);
-            return;
-        }
-        const ValorDigitado v = Digitado::fecha(m_campo, texto);
-        if (!v.ok()) {
-            QTimer::singleShot(0, [v] { Digitado::acepte(v); });
-            return;
-        }
-        m->setData(i, v.valor, Qt::EditRole);
-    }
-
-private:
-    QString m_campo;
-    bool m_hora;
-};
-
-void fechas_lado(QTableView *g, const DataSetModel &modelo, const ClientDataSet &ds)
-{
-    for (int c = 0; c < modelo.columnCount(); ++c) {
-        const int f = modelo.fieldOfColumn(c);
-        if (f < 0) continue;
-        const int tipo = ds.field(f).metaType;
-        if (tipo == QMetaType::QDate || tipo == QMetaType::QTime)
-            g->setItemDelegateForColumn(c, new DelegadoFechaLado(modelo.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(),
-                                                             tipo == QMetaType::QTime, g));
-    }
-}
-
 void botones_lado(VentanaCatalogo *v, QHBoxLayout *fila, const QString &grabar)
 {
     QObject::connect(boton(fila, grabar, QStringLiteral("Grabar")), &QPushButton::clicked, v, &VentanaCatalogo::Grabar);
@@ -161,7 +87,7 @@ VentanaLineasArticulo::VentanaLineasArticulo(const QString &articulo, CatalogoGr
     nom->setObjectName(QStringLiteral("descripcion_articulo"));
     h->addWidget(nom, 1);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, cab);
-    fechas_lado(m_grilla, *m_modelo, m_core->ds());
+    fechas_y_horas(m_grilla, *m_modelo, m_core->ds());
     // A double click opens the article search; typing edits a cell.
     m_grilla->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, [this] {

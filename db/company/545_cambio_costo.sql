@@ -3,7 +3,7 @@
 -- (MVAR_AFECTACOSTO 'R', no quantity, no warehouse): the replay sets the article's average cost
 -- of both books to the new costs from the document's date on, and keeps on the row the average
 -- it replaced. Annulling the document or the line takes the rows out, so the costs return.
--- The posting values each row's stock at the difference of the two averages.
+-- The posting and the print value each row's stock at the difference of the two averages.
 
 
 CREATE TABLE CAMBIO_COSTOS_DET (
@@ -140,6 +140,58 @@ BEGIN
   END
 END^
 
+-- Stock a cost change line revalued: the balance on its revaluation row, or (annulled, no
+-- stock control) the article's stock at the document's date.
+CREATE PROCEDURE SALDO_CAMBCOSTO_LINEA (ID INTEGER, ITEM INTEGER, ARTI VARCHAR(20), FECHA DATE)
+RETURNS (SALDO NUMERIC(18,8))
+AS
+BEGIN
+  SALDO = NULL;
+  SELECT FIRST 1 MVAR_SALDO FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 10 AND MVAR_IDREF = :ID AND MVAR_ITEM = :ITEM
+    INTO :SALDO;
+  IF (SALDO IS NULL) THEN
+    SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA <= :FECHA
+      INTO :SALDO;
+  SUSPEND;
+END^
+
+-- The value of each line of a cost change on one book, as the posting and the print state it:
+-- on a line with its revaluation row, the stock there at the new average less the average it
+-- replaced (the ledger's change, so the inventory account keeps to the stock's value, however
+-- many decimals the replaced average had); on a line without one (annulled, no stock control),
+-- the stock at the date at the new cost less the stored previous one. EN_LIBRO 'S': the line has
+-- its row.
+CREATE PROCEDURE VALOR_CAMBCOSTO (ID INTEGER, NIIF CHAR(1))
+RETURNS (ITEM INTEGER, ARTI VARCHAR(20), SALDO NUMERIC(18,8), VALOR NUMERIC(15,2), EN_LIBRO CHAR(1))
+AS
+DECLARE fecha DATE;
+DECLARE antes NUMERIC(15,2);
+DECLARE nuevo NUMERIC(15,2);
+DECLARE cospro DOUBLE PRECISION;
+DECLARE reemplazado DOUBLE PRECISION;
+BEGIN
+  SELECT CACO_FECHA FROM CAMBIO_COSTO WHERE CACO_ID = :ID INTO :fecha;
+  FOR SELECT D.CACO_ITEM, D.ARTI_COD, IIF(:NIIF = 'S', D.CACD_COSTONANT, D.CACD_COSTOANT),
+             IIF(:NIIF = 'S', D.CACD_COSTONNVO, D.CACD_COSTONVO)
+        FROM CAMBIO_COSTOS_DET D WHERE D.CACO_ID = :ID ORDER BY D.CACO_ITEM
+        INTO :ITEM, :ARTI, :antes, :nuevo DO
+  BEGIN
+    EN_LIBRO = 'N';
+    SALDO = NULL;
+    SELECT FIRST 1 'S', MVAR_SALDO, IIF(:NIIF = 'S', MVAR_COSPRONIIF, MVAR_COSPRO), IIF(:NIIF = 'S', MVAR_COSTOMOVNIIF, MVAR_COSTOMOV)
+      FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 10 AND MVAR_IDREF = :ID AND MVAR_ITEM = :ITEM
+      INTO :EN_LIBRO, :SALDO, :cospro, :reemplazado;
+    IF (EN_LIBRO = 'S') THEN
+      VALOR = COALESCE(CAST(SALDO AS DOUBLE PRECISION) * (cospro - reemplazado), 0);
+    ELSE
+    BEGIN
+      SELECT SALDO FROM SALDO_CAMBCOSTO_LINEA(:ID, :ITEM, :ARTI, :fecha) INTO :SALDO;
+      VALOR = CAST(SALDO AS DOUBLE PRECISION) * (COALESCE(nuevo, 0) - COALESCE(antes, 0));
+    END
+    SUSPEND;
+  END
+END^
+
 -- The revaluation on one book, gathered by account through the shared writer: each row's stock
 -- at the difference between the new average and the one it replaced; a rise is debited to the
 -- article's inventory account and credited to the interface's closing account, a fall the other
@@ -170,14 +222,12 @@ BEGIN
   SELECT LEFT(COALESCE(CACO_CONCEPTO, 'Cambio costo No.' || PREF_PRE || CACO_NUMERO), 60)
     FROM CAMBIO_COSTO WHERE CACO_ID = :ID INTO :concepto;
   s_valor = 0;
-  FOR SELECT G.GRUP_CTAINVENT,
-             CAST(M.MVAR_SALDO AS DOUBLE PRECISION)
-               * IIF(:NIIF = 'S', M.MVAR_COSPRONIIF - M.MVAR_COSTOMOVNIIF, M.MVAR_COSPRO - M.MVAR_COSTOMOV)
-        FROM MOVIMIENTO_ARTICULO M
-        LEFT JOIN ARTICULO A ON A.ARTI_COD = M.ARTI_COD
+  FOR SELECT G.GRUP_CTAINVENT, V.VALOR
+        FROM VALOR_CAMBCOSTO(:ID, :NIIF) V
+        LEFT JOIN ARTICULO A ON A.ARTI_COD = V.ARTI
         LEFT JOIN GRUPO G ON G.GRUP_COD = A.GRUP_COD
-       WHERE M.MVAR_TIPODOC = 10 AND M.MVAR_IDREF = :ID
-       ORDER BY M.MVAR_ITEM
+       WHERE V.EN_LIBRO = 'S'
+       ORDER BY V.ITEM
         INTO :c_inv, :valor DO
   BEGIN
     valor = COALESCE(valor, 0);
@@ -237,23 +287,9 @@ BEGIN
   END
 END^
 
--- Stock a cost change line revalued: the balance on its revaluation row, or (annulled, no
--- stock control) the article's stock at the document's date.
-CREATE PROCEDURE SALDO_CAMBCOSTO_LINEA (ID INTEGER, ITEM INTEGER, ARTI VARCHAR(20), FECHA DATE)
-RETURNS (SALDO NUMERIC(18,8))
-AS
-BEGIN
-  SALDO = NULL;
-  SELECT FIRST 1 MVAR_SALDO FROM MOVIMIENTO_ARTICULO WHERE MVAR_TIPODOC = 10 AND MVAR_IDREF = :ID AND MVAR_ITEM = :ITEM
-    INTO :SALDO;
-  IF (SALDO IS NULL) THEN
-    SELECT COALESCE(SUM(MVAR_CANT), 0) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA <= :FECHA
-      INTO :SALDO;
-  SUSPEND;
-END^
-
 -- Print rows of a cost change, one per line with the header repeated: the stock at the date
--- (CANT, from the revaluation row) and the value of the local change (TOTAL).
+-- (CANT, from the revaluation row) and the value of the local change (TOTAL) as the posting
+-- states it; the document's value is the sum of its lines'.
 CREATE PROCEDURE IMPR_CAMBCOSTO (ID INTEGER)
 RETURNS (PREF VARCHAR(10), NUMERO VARCHAR(20), FECHA DATE, CONCEPTO VARCHAR(60), OBS BLOB SUB_TYPE TEXT,
          ITEM INTEGER, ARTICULO VARCHAR(20), ARTIDES VARCHAR(300), UNIDAD VARCHAR(10), CANT NUMERIC(15,4),
@@ -261,33 +297,21 @@ RETURNS (PREF VARCHAR(10), NUMERO VARCHAR(20), FECHA DATE, CONCEPTO VARCHAR(60),
          COSTONEGA NUMERIC(15,4), COSTONEGN NUMERIC(15,4), TOTAL NUMERIC(15,2), TOTALDOC NUMERIC(18,2),
          NUMITEMS INTEGER)
 AS
-DECLARE saldo NUMERIC(18,8);
-DECLARE fecha_doc DATE;
 BEGIN
   SELECT PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO, CACO_OBS FROM CAMBIO_COSTO WHERE CACO_ID = :ID
     INTO :PREF, :NUMERO, :FECHA, :CONCEPTO, :OBS;
   IF (ROW_COUNT = 0) THEN EXIT;
-  fecha_doc = FECHA;
   NUMITEMS = (SELECT COUNT(*) FROM CAMBIO_COSTOS_DET WHERE CACO_ID = :ID);
   -- The document's value first: every row carries it.
-  TOTALDOC = 0;
-  FOR SELECT D.CACO_ITEM, D.ARTI_COD, D.CACD_COSTOANT, D.CACD_COSTONVO FROM CAMBIO_COSTOS_DET D WHERE D.CACO_ID = :ID
-        INTO :ITEM, :ARTICULO, :COSANT, :COSNUE DO
-  BEGIN
-    SELECT SALDO FROM SALDO_CAMBCOSTO_LINEA(:ID, :ITEM, :ARTICULO, :fecha_doc) INTO :saldo;
-    TOTALDOC = TOTALDOC + CAST(saldo AS DOUBLE PRECISION) * (COALESCE(COSNUE, 0) - COALESCE(COSANT, 0));
-  END
+  TOTALDOC = (SELECT COALESCE(SUM(VALOR), 0) FROM VALOR_CAMBCOSTO(:ID, 'N'));
   FOR SELECT D.CACO_ITEM, D.ARTI_COD, A.ARTI_DES, A.ARTI_UNIDAD, D.CACD_COSTOANT, D.CACD_COSTONVO, D.CACD_COSTONANT,
-             D.CACD_COSTONNVO, D.CACD_COSTONEGA, D.CACD_COSTONEGN
+             D.CACD_COSTONNVO, D.CACD_COSTONEGA, D.CACD_COSTONEGN, V.SALDO, V.VALOR
         FROM CAMBIO_COSTOS_DET D LEFT JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD
+        JOIN VALOR_CAMBCOSTO(:ID, 'N') V ON V.ITEM = D.CACO_ITEM
        WHERE D.CACO_ID = :ID ORDER BY D.CACO_ITEM
-        INTO :ITEM, :ARTICULO, :ARTIDES, :UNIDAD, :COSANT, :COSNUE, :COSANTN, :COSNUEN, :COSTONEGA, :COSTONEGN DO
-  BEGIN
-    SELECT SALDO FROM SALDO_CAMBCOSTO_LINEA(:ID, :ITEM, :ARTICULO, :fecha_doc) INTO :saldo;
-    CANT = saldo;
-    TOTAL = CAST(saldo AS DOUBLE PRECISION) * (COALESCE(COSNUE, 0) - COALESCE(COSANT, 0));
+        INTO :ITEM, :ARTICULO, :ARTIDES, :UNIDAD, :COSANT, :COSNUE, :COSANTN, :COSNUEN, :COSTONEGA, :COSTONEGN,
+             :CANT, :TOTAL DO
     SUSPEND;
-  END
   IF (NUMITEMS = 0) THEN
   BEGIN
     TOTAL = 0;

@@ -236,8 +236,8 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
         f.e("T", "textolibre", obs);
     }
     if (!nota && s.extra > 0) f.e("T", "totalcargos", m(s.extra, "#0.00"));
-    // A note's operation: "10" for a resident supplier (resident when the print data says nothing).
-    f.e("T", "tipoOpera", !nota || s.residente_impreso.value_or(true) ? QStringLiteral("10") : QStringLiteral("11"));
+    // A note's operation: "10" for a supplier the print data marks resident, else "11".
+    f.e("T", "tipoOpera", !nota || s.residente_impreso.value_or(false) ? QStringLiteral("10") : QStringLiteral("11"));
     const AjustadoSoporteFE &a = s.ajustado;
     if (tipo == 24) {
         // The returned invoice: its name without the number's zeros (its own prefix and number

@@ -14,7 +14,8 @@
 #include <cmath>
 
 DialogoImpresion::Partes DialogoImpresion::arme(QDialog *d, const QString &titulo, QSize tamano, const QString &texto,
-                                                const QStringList &botones, int margen)
+                                                const QStringList &botones, int margen,
+                                                int margen_alto)
 {
     Partes p;
     d->setWindowTitle(titulo);
@@ -33,7 +34,7 @@ DialogoImpresion::Partes DialogoImpresion::arme(QDialog *d, const QString &titul
     }
     p.layout->addLayout(h);
     if (QWidget *w = d->parentWidget() ? d->parentWidget()->window() : nullptr) {
-        const int top = int(std::ceil((w->height() - tamano.height() - 140) / 2.0));
+        const int top = int(std::ceil((w->height() - tamano.height() - margen_alto) / 2.0));
         const int left = int(std::ceil((w->width() - tamano.width() - margen) / 2.0));
         d->move(w->mapToGlobal(QPoint(std::max(0, left), std::max(0, top))));
     }

@@ -21,8 +21,10 @@ struct Partes
     QLabel *texto = nullptr;
     QList<QPushButton *> botones;  // in the order given
 };
-// `margen` is what the centring takes off the client width besides the dialog's own.
-Partes arme(QDialog *d, const QString &titulo, QSize tamano, const QString &texto, const QStringList &botones, int margen = 125);
+// `margen` and `margen_alto` are what the centring takes off the client width and height besides
+// the dialog's own.
+Partes arme(QDialog *d, const QString &titulo, QSize tamano, const QString &texto, const QStringList &botones, int margen = 125,
+           int margen_alto = 140);
 // No printer installed: a document can still go to a PDF file through the print options, so the
 // dialog stays unless those options cannot be offered; then "No hay impresoras instaladas." and
 // the dialog closes. True when it closes.

@@ -11,13 +11,13 @@
 #include <QPushButton>
 
 VentanaImprCompra::VentanaImprCompra(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto, bool email,
-                                     int margen)
+                                     int margen, int margen_alto)
     : QDialog(parent)
 {
     QStringList botones = {QStringLiteral("Esc:Salir")};
     if (email) botones << QStringLiteral("F12:Email");
     botones << QStringLiteral("F2: Imprimir");
-    const auto p = DialogoImpresion::arme(this, titulo, tamano, texto, botones, margen);
+    const auto p = DialogoImpresion::arme(this, titulo, tamano, texto, botones, margen, margen_alto);
     lTexto = p.texto;
     bSalir = p.botones.first();
     bImprimir = p.botones.last();
@@ -40,7 +40,7 @@ void VentanaImprCompra::ejecute_correo(const std::function<EntregaDocumento::Res
 }
 
 VentanaNotaProv::VentanaNotaProv(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto)
-    : VentanaImprCompra(parent, titulo, tamano, texto, true, 80)
+    : VentanaImprCompra(parent, titulo, tamano, texto, true, 80, 80)
 {
     connect(bImprimir, &QPushButton::clicked, this, &VentanaNotaProv::imprimir);
     connect(bEmail, &QPushButton::clicked, this, &VentanaNotaProv::email);

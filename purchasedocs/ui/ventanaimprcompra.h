@@ -21,7 +21,8 @@ public:
     QPushButton *bSalir = nullptr, *bEmail = nullptr, *bImprimir = nullptr;
 
 protected:
-    VentanaImprCompra(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto, bool email, int margen);
+    VentanaImprCompra(QWidget *parent, const QString &titulo, QSize tamano, const QString &texto, bool email, int margen,
+                      int margen_alto = 140);
     // Runs the print; closes the window unless an error ended it.
     void ejecute_impresion(const std::function<void()> &imprimir);
     void ejecute_correo(const std::function<EntregaDocumento::Resultado()> &correo);

@@ -132,8 +132,7 @@ Tfconsdevolucion::Tfconsdevolucion(QWidget *parent) : TfconsultaDocumento(parent
                                          {{QStringLiteral("Identificación"), QStringLiteral("DEVT_DETCLI")},
                                           {QStringLiteral("Nombre:"), QStringLiteral("DEVT_DETCLINOM")}},
                                          QStringLiteral("F5:Continuar"));
-    m_paneles.lRazon->setText(c.razon());
-    m_paneles.pAnulado->setVisible(c.anulado());
+    VistaVenta::muestre_anulado(m_paneles, c);
     v->addWidget(lAuditoria = new QLabel(c.auditoria()));
     v->addWidget(fila_botones());
     bContabilidad = boton_de(QStringLiteral("bContabilidad"));
@@ -146,7 +145,7 @@ Tfconsdevolucion::~Tfconsdevolucion() = default;
 
 int Tfconsdevolucion::fila() const
 {
-    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return VistaVenta::fila(grilla);
 }
 
 void Tfconsdevolucion::linea_actual()

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
     connect(ckmoneda, &QCheckBox::toggled, this, [this](bool extranjera) {
         if (!m_impresion) return;
         m_impresion->extranjera = extranjera;
+        m_impresion->orden_grupo = false;
         FbConnection::guarded([&] { m_impresion->abra(); });
     });
     for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(ckmoneda), static_cast<QWidget *>(ckOrden)})
@@ -60,14 +62,22 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
     // Without a printer nor the file options the window closes once shown; the note still goes.
     DialogoImpresion::sin_impresoras(this);
     const qint64 id = TipoDocumento::tome_documento(33);
+    m_impresion = std::make_unique<ImprDevolucion>(fdm->Velmora, id);
+    // The foreign-currency box, ticked from the start when so configured: the rows are read in
+    // that currency at once.
+    bool moneda = false;
+    FbConnection::guarded([&] {
+        moneda = m_impresion->moneda_visible();
+        m_impresion->extranjera = moneda && m_impresion->moneda_predeterminada();
+    });
     // The credit note is sent once when due; its representation renders the return's PDF.
     DevolucionFE::Opciones o;
     o.representacion = [id](const QString &pdf) {
         ImprDevolucion d(fdm->Velmora, id);
+        d.orden_grupo = false;
         return d.abra() && d.imprima_pdf(pdf);
     };
     FbConnection::guarded([&] { DevolucionFE::envie(QString::number(id), o); });
-    m_impresion = std::make_unique<ImprDevolucion>(fdm->Velmora, id);
     bool abierto = false;
     FbConnection::guarded([&] { abierto = m_impresion->abra(); });
     if (!abierto) {
@@ -75,9 +85,15 @@ Tfimprdevolucion::Tfimprdevolucion(QWidget *parent) : QDialog(parent)
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
-    ckmoneda->setVisible(m_impresion->trm() != 1 && m_impresion->trm() != 0);
+    ckmoneda->setVisible(moneda);
+    {
+        const QSignalBlocker b(ckmoneda);
+        ckmoneda->setChecked(m_impresion->extranjera);
+    }
     ckOrden->setVisible(m_impresion->orden_entrega);
     ckOrden->setChecked(m_impresion->orden_entrega);
+    // The customer's notice of the return, when configured (not to a point of sale's customer).
+    FbConnection::guarded([&] { m_impresion->aviso(); });
     // Sized again with the boxes this return shows.
     DialogoImpresion::centre(this, 345, 182, 150);
 }

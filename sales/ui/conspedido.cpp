@@ -159,10 +159,7 @@ void Tfconspedido::muestre()
     lTotal->setText(QStringLiteral("Total: ") + dinero(h.total));
     lNeto->setText(QStringLiteral("Neto a pagar: ") + dinero(c.neto_pagar()));
     lAuditoria->setText(c.auditoria());
-    if (c.anulado()) {
-        m_paneles.lRazon->setText(c.razon());
-        m_paneles.pAnulado->show();
-    }
+    VistaVenta::muestre_anulado(m_paneles, c);
     lEstado->setText(c.estado());
     lEstado->setVisible(!c.estado().isEmpty());
     linea_actual();
@@ -176,7 +173,7 @@ void Tfconspedido::linea_actual()
 
 int Tfconspedido::fila() const
 {
-    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return VistaVenta::fila(grilla);
 }
 
 void Tfconspedido::imprimir()

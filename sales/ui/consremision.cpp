@@ -143,8 +143,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent), m
                                           {QStringLiteral("Régimen:"), QStringLiteral("REVT_DETCLIREGIMEN")},
                                           {QStringLiteral("Categoría:"), QStringLiteral("REVT_DETCLICATEGORIA")}},
                                          QStringLiteral("F5:Continua"));
-    m_paneles.lRazon->setText(c.razon());
-    m_paneles.pAnulado->setVisible(c.anulado());
+    VistaVenta::muestre_anulado(m_paneles, c);
     v->addWidget(lAuditoria = new QLabel(c.auditoria()));
     v->addWidget(fila_botones());
     bReplica = boton_de(QStringLiteral("bReplica"));
@@ -156,7 +155,7 @@ Tfconsremision::~Tfconsremision() = default;
 
 int Tfconsremision::fila() const
 {
-    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return VistaVenta::fila(grilla);
 }
 
 void Tfconsremision::linea_actual()

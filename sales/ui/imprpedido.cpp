@@ -81,17 +81,25 @@ Tfimprpedido::Tfimprpedido(QWidget *parent) : QDialog(parent)
         return;
     }
     Copias->setValue(m_impresion->copias_predeterminadas);
+    tome_campos();
     if (m_impresion->notificar) FbConnection::guarded([&] { m_impresion->aviso(); });
 }
 
 Tfimprpedido::~Tfimprpedido() = default;
 
-void Tfimprpedido::imprimir()
+// The copies and the warehouse range as the user left them, for a press or a delivery's run.
+void Tfimprpedido::tome_campos()
 {
-    if (!m_impresion) return;
+    m_impresion->copias = Copias->value();
     m_impresion->bodega_desde = bodini->currentData().toString();
     m_impresion->bodega_hasta = Bodfin->currentData().toString();
     m_impresion->pagina_por_bodega = ckpagina->isChecked();
+}
+
+void Tfimprpedido::imprimir()
+{
+    if (!m_impresion) return;
+    tome_campos();
     ImprPedido::Resultado r;
     FbConnection::guarded([&] { r = m_impresion->imprima(Copias->value()); });
     if (r.cerrar) accept();
@@ -99,12 +107,16 @@ void Tfimprpedido::imprimir()
 
 void Tfimprpedido::correo()
 {
-    if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
+    if (!m_impresion) return;
+    tome_campos();
+    FbConnection::guarded([&] { m_impresion->correo(); });
 }
 
 void Tfimprpedido::whatsapp()
 {
-    if (m_impresion) FbConnection::guarded([&] { m_impresion->whatsapp(); });
+    if (!m_impresion) return;
+    tome_campos();
+    FbConnection::guarded([&] { m_impresion->whatsapp(); });
 }
 
 bool Tfimprpedido::tecla(QKeyEvent *e)

@@ -38,5 +38,6 @@ protected:
 
 private:
     bool tecla(QKeyEvent *e);
+    void tome_campos();
     std::unique_ptr<ImprPedido> m_impresion;
 };

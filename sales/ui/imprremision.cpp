@@ -40,10 +40,14 @@ Tfimprremision::Tfimprremision(QWidget *parent) : QDialog(parent)
     p.agregue(ckpend);
     connect(SpeedButton1, &QPushButton::clicked, this, [this] { imprimir(); });
     connect(AdvGlowButton1, &QPushButton::clicked, this, [this] {
-        if (m_impresion) FbConnection::guarded([&] { m_impresion->correo(); });
+        if (!m_impresion) return;
+        tome_campos();
+        FbConnection::guarded([&] { m_impresion->correo(); });
     });
     connect(AdvGlowButton2, &QPushButton::clicked, this, [this] {
-        if (m_impresion) FbConnection::guarded([&] { m_impresion->whatsapp(); });
+        if (!m_impresion) return;
+        tome_campos();
+        FbConnection::guarded([&] { m_impresion->whatsapp(); });
     });
     connect(SBSalir, &QPushButton::clicked, this, &QDialog::reject);
     for (QWidget *w : {static_cast<QWidget *>(Copias), static_cast<QWidget *>(ckpend)}) w->installEventFilter(this);
@@ -61,18 +65,9 @@ Tfimprremision::Tfimprremision(QWidget *parent) : QDialog(parent)
     Copias->setValue(std::max(1, m_impresion->copias_predeterminadas));
     ckpend->setVisible(m_impresion->hay_pendiente());
     ckpend->setChecked(m_impresion->hay_pendiente());
-    if (m_impresion->notificar) FbConnection::guarded([&] { m_impresion->aviso(); });
-}
-
-Tfimprremision::~Tfimprremision() = default;
-
-void Tfimprremision::imprimir()
-{
-    if (!m_impresion) return;
-    ImprRemision::Resultado r;
     // The copies print one after the other; each printed copy opens what follows it before the
     // next one prints.
-    const auto tras_copia = [this](const ImprRemision::Seguimiento &s) {
+    m_impresion->tras_copia = [this](const ImprRemision::Seguimiento &s) {
         if (s.pendiente != 0 && fdmfact) {
             fdmfact->pendiente_imprimir = QString::number(s.pendiente);
             fdmfact->fecha_pendiente = s.fecha_pendiente;
@@ -85,7 +80,25 @@ void Tfimprremision::imprimir()
             Ventanas::abra(QStringLiteral("Tfimprarticulo"), this, Ventanas::modal());
         }
     };
-    FbConnection::guarded([&] { r = m_impresion->imprima(Copias->value(), ckpend->isVisible() && ckpend->isChecked(), tras_copia); });
+    tome_campos();
+    if (m_impresion->notificar) FbConnection::guarded([&] { m_impresion->aviso(); });
+}
+
+Tfimprremision::~Tfimprremision() = default;
+
+// The copies and the pending-delivery box as the user left them, for a press or a delivery's run.
+void Tfimprremision::tome_campos()
+{
+    m_impresion->copias = Copias->value();
+    m_impresion->pendiente = !ckpend->isHidden() && ckpend->isChecked();
+}
+
+void Tfimprremision::imprimir()
+{
+    if (!m_impresion) return;
+    tome_campos();
+    ImprRemision::Resultado r;
+    FbConnection::guarded([&] { r = m_impresion->imprima(m_impresion->copias, m_impresion->pendiente, m_impresion->tras_copia); });
     if (r.cerrar) accept();
 }
 

@@ -36,6 +36,7 @@ protected:
 
 private:
     bool tecla(QKeyEvent *e);
+    void tome_campos();
     std::unique_ptr<ImprRemision> m_impresion;
 };
 

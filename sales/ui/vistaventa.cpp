@@ -170,4 +170,15 @@ void datos_adicionales(QWidget *forma, const TConsVenta &c, int fila)
     Ventanas::abra(QStringLiteral("Tfdatosadicart"), forma);
 }
 
+void muestre_anulado(const Paneles &p, const TConsVenta &c)
+{
+    p.lRazon->setText(c.razon());
+    p.pAnulado->setVisible(c.anulado());
+}
+
+int fila(const QAbstractItemView *grilla)
+{
+    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+}
+
 } // namespace VistaVenta

@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableWidget;
 class QVBoxLayout;
+class QAbstractItemView;
 class QWidget;
 class TConsVenta;
 
@@ -57,6 +58,10 @@ void muestre_peso(const Paneles &p, const TConsVenta &c);
 void muestre_utilidad(const Paneles &p, const TConsVenta &c);
 // The line under the cursor: its "Ref:" and, in the line box, its reference and notes.
 void muestre_linea(const Paneles &p, QLabel *lRef, const TConsVenta &c, int fila);
+// The annulment box shown with its reason for an annulled document only.
+void muestre_anulado(const Paneles &p, const TConsVenta &c);
+// The row under the grid's cursor (0 when none).
+int fila(const QAbstractItemView *grilla);
 
 // The forms the consult opens over the document: F7 crossings, F12 notes, "Editar cliente",
 // Shift+F6 the extra data of the line's article.

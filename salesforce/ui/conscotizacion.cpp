@@ -168,7 +168,8 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
                                           {&eRtIvaPorc, "%Rte.IVA:", 2, 4}, {&eRtIva, "Rte.IVA:", 2, 6},
                                           {&eRtIcaPorc, "Rte.ICA x mil:", 3, 0}, {&eRtIca, "Rte.ICA:", 3, 2},
                                           {&eProntoPorc, "%Pronto pago:", 4, 0}, {&eProntoMonto, "Pronto pago:", 4, 2},
-                                          {&eProntoFecha, "Hasta:", 4, 4}})
+                                          {&eProntoFecha, "Hasta:", 4, 4}, {&eDto1, "Descuento 1:", 5, 0},
+                                          {&eDto2, "Descuento 2:", 5, 2}, {&eDto3, "Descuento 3:", 5, 4}})
         *e = caja_texto(p, f, c, QString::fromUtf8(titulo));
     for (const auto &[l, f, c, negrilla] : {std::tuple{&lSuma, 0, 0, false}, {&lIva, 1, 0, false}, {&lInalc, 1, 4, false},
                                             {&lTotal, 1, 6, true}, {&lNeto, 3, 6, true}}) {
@@ -282,6 +283,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     m_paneles.eReferencia->installEventFilter(this);
     m_paneles.eObs->installEventFilter(this);
     lInalc->setVisible(aj.impuesto_nacional);
+    // The sums of the three additional line discounts, with their columns.
+    for (int col : {0, 2, 4})
+        for (int k : {0, 1})
+            if (QLayoutItem *i = p->itemAtPosition(5, col + k)) i->widget()->setVisible(aj.descuentos_adicionales);
     bGrabar->setVisible(gr);
     bImprimir->setVisible(!gr);
     bDescuentos->setVisible(aj.boton_descuentos && ed);
@@ -349,7 +354,7 @@ void Tfconscotizacion::pie(QLineEdit *e, const QString &campo)
 
 int Tfconscotizacion::fila() const
 {
-    return grilla && grilla->currentIndex().isValid() ? grilla->currentIndex().row() : 0;
+    return VistaVenta::fila(grilla);
 }
 
 void Tfconscotizacion::muestre()
@@ -384,14 +389,16 @@ void Tfconscotizacion::muestre()
     ponga(eProntoPorc, NumberMask::plain(n("COTI_DTOFPOR"), 4));
     ponga(eProntoMonto, dinero(n("COTI_DTOFMONTO")));
     ponga(eProntoFecha, c.encabezado.value(QStringLiteral("COTI_DTOFFECHA")).toDate().toString(QStringLiteral("yyyy/MM/dd")));
+    ponga(eDto1, dinero(n("COTI_DTOIT1")));
+    ponga(eDto2, dinero(n("COTI_DTOIT2")));
+    ponga(eDto3, dinero(n("COTI_DTOIT3")));
     lNeto->setText(QStringLiteral("Neto a pagar: ") + dinero(c.neto_pagar()));
     if (c.descuento_solo_lectura()) {
         eDtoPorc->setReadOnly(true);
         eDtoMonto->setReadOnly(true);
     }
     lAuditoria->setText(c.auditoria());
-    m_paneles.pAnulado->setVisible(c.anulado());
-    m_paneles.lRazon->setText(c.razon());
+    VistaVenta::muestre_anulado(m_paneles, c);
     lDestino->setText(c.destino().isEmpty() ? QString() : QStringLiteral("Cotización pasada a ") + c.destino());
     lDestino->setVisible(!c.destino().isEmpty());
     modelo->refresque();

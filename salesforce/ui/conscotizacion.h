@@ -38,7 +38,7 @@ public:
     ModeloLineas *modelo = nullptr;
     QLabel *lAuditoria, *lDestino, *lSuma, *lNeto, *lIva, *lTotal, *lInalc, *lRef;
     QLineEdit *eFecha, *eValidez, *eDtoPorc, *eDtoMonto, *eAdicional, *eExtra, *eRtFtePorc, *eRtFte, *eRtIvaPorc, *eRtIva,
-        *eRtIcaPorc, *eRtIca, *eProntoPorc, *eProntoMonto, *eProntoFecha, *eTrm;
+        *eRtIcaPorc, *eRtIca, *eProntoPorc, *eProntoMonto, *eProntoFecha, *eTrm, *eDto1, *eDto2, *eDto3;
     QComboBox *cVendedor, *cPuntoVenta;
     QCheckBox *kImptos;
     QPlainTextEdit *eObs;

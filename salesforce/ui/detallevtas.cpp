@@ -53,6 +53,7 @@ void Tfdetallevtas::Actualizar()
     m_grilla->setDataSet(m_ds.get(), {"TIPO", "PREFIJO", "NUMERO", "FECDOC", "CANTIDAD", "PRUNIT", "DTO", "IVA", "TOTAL"},
                          {"Tipo doc.", "Pref.", "Número", "Fecha", "Cantidad", "Vr. Unitario", "%Dto", "IVA", "Total item"});
     dinero(m_grilla, {"PRUNIT", "IVA", "TOTAL"});
+    m_grilla->dataSetModel()->setMascara(QStringLiteral("DTO"), QStringLiteral("#.##%"));
     m_grilla->setSumas({"CANTIDAD", "IVA", "TOTAL"});
     ajuste_columnas(m_grilla);
 }

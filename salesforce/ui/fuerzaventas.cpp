@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <tuple>
+
 VELMORA_REGISTER_WINDOW(Tfvendedores);
 VELMORA_REGISTER_WINDOW(Tfcomiventa);
 VELMORA_REGISTER_WINDOW(Tfcobrador);
@@ -51,20 +53,25 @@ int codigo(const QString &texto)
     return ok ? c : -1;
 }
 
+// The salespeople grid's point of sale, branch name and list columns.
+constexpr int kColumnaPunto = 7, kColumnaNombreSucursal = 9, kColumnaLista = 12;
+
 } // namespace
 
 // ---- salespeople -----------------------------------------------------------------------------
 
 Tfvendedores::Tfvendedores(QWidget *parent)
     : VentanaClasificacion(FuerzaVentas::vendedores(),
-                           {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_CONTADO"},
-                            {44, 170, 90, 44, 140, 140, 90, 50, 56, 50, 60, 44, 50, 60}},
+                           {"Tfvendedores", "Vendedores", "Vendedores", {900, 276}, 140, 125, {"VEND_ESTADO", "VEND_CONTADO"},
+                            {44, 170, 90, 44, 140, 140, 90, 110, 44, 110, 50, 60, 110, 50, 60}},
                            {"VEND_COD", "VEND_NOMBRE", "VEND_CC", "VEND_ESTADO", "VEND_DIRECCION", "VEND_EMAIL", "VEND_TELEFONOS",
-                            "PTVT_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "PROY_COD", "CENT_COD"},
-                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta", "Agencia",
-                            "Contado", "Grp", "Lista", "Centro", "Subcentro"},
+                            "PTVT_ID", "SUCU_ID", "SUCU_ID", "VEND_CONTADO", "VEND_GRUPO", "VEND_LISTA", "PROY_COD", "CENT_COD"},
+                           {"Cód.", "Nombre", "Identificación", "Activo", "Dirección", "e-mail", "Teléfonos", "Pt.Vta",
+                            "Agencia|Cód.", "Agencia|Nombre", "Contado", "Grp", "Lista", "Centro", "Subcentro"},
                            parent)
 {
+    // The state is active "A" or inactive "I".
+    m_vista->valores_casilla(QStringLiteral("VEND_ESTADO"), QStringLiteral("A"), QStringLiteral("I"));
     int pos = 1;
     connect(boton_antes(fila(), pos, QStringLiteral("F5:Comisiones"), QStringLiteral("Comisiones"), QStringLiteral("Tfcomiventa")),
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tfcomiventa"), true, true); });
@@ -82,10 +89,17 @@ Tfvendedores::Tfvendedores(QWidget *parent)
             &QPushButton::clicked, this, [this] { abra(QStringLiteral("Tflistvend"), false, false); });
     // The code columns offer their codes; the sub-centres follow the current row's centre.
     const FuerzaVentas::ListasVendedor l = FuerzaVentas::listas_vendedor(fdm ? fdm->sucursal : 0);
-    lista(QStringLiteral("PTVT_ID"), l.puntos);
     lista(QStringLiteral("SUCU_ID"), l.sucursales);
-    lista(QStringLiteral("VEND_LISTA"), l.listas);
     lista(QStringLiteral("PROY_COD"), l.centros);
+    // The point of sale and the list are chosen and shown by name; the branch's name stands beside its code.
+    for (const auto &[columna, codigos, nombres] : {std::tuple{kColumnaPunto, l.puntos, l.nombre_punto}, {kColumnaLista, l.listas, l.nombre_lista}}) {
+        DelegadoCodigos::Codigos c;
+        for (const QString &codigo : codigos) c.append({codigo, nombres.value(codigo)});
+        m_grilla->setItemDelegateForColumn(columna, new DelegadoCodigos([c](const QModelIndex &) { return c; }, true, m_grilla));
+    }
+    m_modelo->setNombreColumna(kColumnaNombreSucursal, [n = l.nombre_sucursal](const QVariant &c) {
+        return c.isNull() ? QString() : n.value(c.toString().trimmed());
+    });
     auto subcentros = [this] {
         ClientDataSet &ds = m_core->ds();
         const QString centro = ds.isEmpty() || ds.recNo() < 0 ? QString() : ds.text(QStringLiteral("PROY_COD")).trimmed();
@@ -130,6 +144,9 @@ Tfcomiventa::Tfcomiventa(QWidget *parent)
                            {"COMI_ID", "COMI_INICIAL", "COMI_FINAL", "COMI_PORC"}, {"#", "Monto inicial", "Monto final", "Comision %"},
                            parent)
 {
+    m_modelo->setMascara(QStringLiteral("COMI_INICIAL"), QStringLiteral("#,###.00"));
+    m_modelo->setMascara(QStringLiteral("COMI_FINAL"), QStringLiteral("#,###.00"));
+    m_modelo->setMascara(QStringLiteral("COMI_PORC"), QStringLiteral("###.00"));
 }
 
 // ---- collectors ------------------------------------------------------------------------------
@@ -178,6 +195,7 @@ Tfcomicobro::Tfcomicobro(QWidget *parent)
                            {"CMCB_ITEM", "CMCB_DIASINI", "CMCB_DIASFIN", "CMCB_PORC"}, {"#", "Dias desde", "Días hasta", "Comisión%"},
                            parent)
 {
+    m_modelo->setMascara(QStringLiteral("CMCB_PORC"), QStringLiteral("###.00"));
 }
 
 // ---- groups and lists ------------------------------------------------------------------------

@@ -102,9 +102,12 @@ Tfnvopresup::Tfnvopresup(QWidget *parent)
     connect(Ventanas::boton(fila(), QStringLiteral("Esc:Salir"), QStringLiteral("Salir")), &QPushButton::clicked, this,
             &VentanaCatalogo::Salir);
 
-    QStringList codigos;
-    for (const ParCodigo &v : Presupuesto::vendedores()) codigos << v.codigo.toString();
-    lista(QStringLiteral("VEND_COD"), codigos);
+    // The salesperson's code, chosen from a list of codes and names.
+    DelegadoCodigos::Codigos vendedores;
+    for (const ParCodigo &v : Presupuesto::vendedores()) vendedores.append({v.codigo, v.nombre});
+    auto *vend = new DelegadoCodigos([vendedores](const QModelIndex &) { return vendedores; }, false, m_grilla);
+    vend->lista_con_nombre();
+    m_grilla->setItemDelegateForColumn(0, vend);
     for (int i = 0; i < 5; ++i) m_grilla->setColumnWidth(i, i == 0 ? 70 : 90);
     muestre_periodo();
     connect(antes, &QPushButton::clicked, this, &Tfnvopresup::anterior);
@@ -185,5 +188,10 @@ Tfhistoventas::Tfhistoventas(QWidget *parent)
                            {"Tfhistoventas", "Histórico de ventas", "Historico ventas", {318, 329}, 140, 125, {}, {50, 40, 60, 110}},
                            {"HIVE_ANO", "HIVE_MES", "SUCU_ID", "HIVE_VENTA"}, {"Año", "Mes", "Agencia", "Venta mes"}, parent)
 {
-    lista(QStringLiteral("SUCU_ID"), FuerzaVentas::listas_vendedor(0).sucursales);
+    // The branch is chosen and shown by its name.
+    const FuerzaVentas::ListasVendedor l = FuerzaVentas::listas_vendedor(0);
+    DelegadoCodigos::Codigos agencias;
+    for (const QString &c : l.sucursales) agencias.append({c, l.nombre_sucursal.value(c)});
+    m_grilla->setItemDelegateForColumn(2, new DelegadoCodigos([agencias](const QModelIndex &) { return agencias; }, true, m_grilla));
+    m_modelo->setMascara(QStringLiteral("HIVE_VENTA"), QStringLiteral("#,###.00"));
 }

@@ -1,4 +1,6 @@
 #include "salesforce/ui/puntos.h"
+#include "shell/ui/comunes.h"
+#include "shell/ui/navegador.h"
 
 #include "catalog/dmart.h"
 #include "parties/dmter.h"
@@ -145,6 +147,8 @@ Tfptosdiasesp::Tfptosdiasesp(QWidget *parent)
                            {"PTDE_FECINI", "PTDE_FECFIN", "PTDE_HORINI", "PTDE_HORFIN", "PTDE_FACTOR"},
                            {"Fecha inicial", "Fecha final", "Hora inicial", "Hora final", "Factor"}, parent)
 {
+    // The hours are typed and shown as hours and minutes.
+    fechas_y_horas(m_grilla, *m_modelo, m_core->ds());
 }
 
 Tffactorptosv::Tffactorptosv(QWidget *parent)
@@ -254,6 +258,7 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     filtros(m_grilla, 0, 4);
     m_grilla->setSumas({"PTCL_DB", "PTCL_CR"});
     for (const char *c : {"PTCL_DB", "PTCL_CR"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###"));
+    m_cuerpo->insertLayout(m_cuerpo->indexOf(m_grilla) + 1, navegador(this, m_grilla));
     arme_importacion();
 
     // The report panel.
@@ -369,6 +374,8 @@ Tfptoscliente::Tfptoscliente(QWidget *parent)
     m_libro->lea(false);
     m_grilla->refresque();
     muestre_saldos();
+    // A customer's balances follow the ledger's final date each time the period is read again.
+    for (CampoFecha *f : {m_desde, m_hasta, m_fechaImp}) connect(f, &CampoFecha::fechaDigitada, this, [this] { muestre_saldos(); });
     tamano(704, 518);
     termine();
 }
@@ -511,6 +518,7 @@ Tfptosvend::Tfptosvend(QWidget *parent)
                       {"Fecha", t("Operación"), "Saldo", t("Débitos"), t("Créditos")}, QStringLiteral("PuntosVendedor"));
     m_grilla->setSumas({"PTVT_DB", "PTVT_CR"});
     for (const char *c : {"PTVT_SALDO", "PTVT_DB", "PTVT_CR"}) m_grilla->dataSetModel()->setMascara(QLatin1String(c), QStringLiteral("#,###.00"));
+    m_cuerpo->insertLayout(m_cuerpo->indexOf(m_grilla) + 1, navegador(this, m_grilla, {{"\u21bb", "refrescar", [this] { Actualizar(); }}}));
     arme_importacion();
     agregue_boton(QStringLiteral("F5:Redimir"), QStringLiteral("Redimir"), [this] { Redimir(); });
     agregue_boton(QStringLiteral("F2:Reporte"), QStringLiteral("Reporte"), [this] { Ventanas::abra(QStringLiteral("Tfrngptosvend"), this); });
@@ -975,6 +983,13 @@ VentanaBusquedaRedencion::VentanaBusquedaRedencion(Puntos::Quien quien, QWidget 
                       QStringLiteral("Redenciones"));
     filtros(m_grilla, 2, 2);
     if (!cliente) m_grilla->dataSetModel()->setMascara(QStringLiteral("PTVR_PUNTOS"), QStringLiteral("#,###.00"));
+    // A customer's redemption shows its annulment as a check box; a salesperson's as the letter.
+    if (cliente) {
+        auto *casillas = new ModeloGrilla(m_grilla->dataSetModel(), this);
+        casillas->columnas_casilla({QStringLiteral("PTRE_ANULADO")}, false);
+        m_grilla->setVista(casillas);
+    }
+    m_cuerpo->insertLayout(m_cuerpo->indexOf(m_grilla) + 1, navegador(this, m_grilla));
     // A click on a title orders by that column.
     m_grilla->horizontalHeader()->setSectionsClickable(true);
     connect(m_grilla->horizontalHeader(), &QHeaderView::sectionClicked, this, [this, r, cliente](int c) {

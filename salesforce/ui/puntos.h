@@ -217,6 +217,7 @@ public:
     VentanaBusquedaRedencion(Puntos::Quien quien, QWidget *parent);
     BusquedaRedencion &core() { return *m_core; }
     QLineEdit *texto() const { return m_texto; }
+    DbGrid *grilla_redenciones() const { return m_grilla; }
     void Buscar();
     void Modificar();
     void Anular();

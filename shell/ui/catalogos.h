@@ -28,6 +28,9 @@ QStyledItemDelegate *delegado_numero(const QString &campo, QObject *parent);
 // The editors of a grid's columns by their fields: numbers as `delegado_numero`, texts limited to
 // the field's length. Columns that already have an editor keep it.
 void editores_por_campo(QTableView *grilla, const DataSetModel &modelo, const ClientDataSet &ds);
+// The date and time columns of a grid typed as text: dates yyyy/MM/dd, times HH:mm; a text that is
+// none is said and the cell keeps its value.
+void fechas_y_horas(QTableView *g, const DataSetModel &modelo, const ClientDataSet &ds);
 
 // A column that stores a code chosen from a list of codes (shown by name when asked); the list
 // may depend on the row (the sub-centres of the row's cost centre).
@@ -37,6 +40,8 @@ public:
     using Codigos = QList<QPair<QVariant, QString>>;
     using Lista = std::function<Codigos(const QModelIndex &)>;
     DelegadoCodigos(Lista lista, bool nombre, QObject *parent);
+    // The cell shows the code and its drop-down lists each code with its name.
+    void lista_con_nombre() { m_listaConNombre = true; }
     Codigos opciones(const QModelIndex &i) const { return m_lista(i); }
     // What the cell shows: the name of its code, or the code.
     QString texto(const QModelIndex &i) const;
@@ -51,6 +56,7 @@ protected:
 private:
     Lista m_lista;
     bool m_nombre;
+    bool m_listaConNombre = false;
 };
 class VentanaCatalogo : public QWidget
 {

@@ -87,6 +87,19 @@ void ModeloGrilla::fila_roja(const QString &campo, const QString &valor)
     m_valorRojo = valor;
 }
 
+void ModeloGrilla::valores_casilla(const QString &campo, const QString &marcada, const QString &desmarcada)
+{
+    m_valores.insert(campo.toUpper(), {marcada, desmarcada});
+}
+
+QPair<QString, QString> ModeloGrilla::valores(int columna) const
+{
+    const int f = m_fuente->fieldOfColumn(columna);
+    if (f >= 0)
+        if (const auto v = m_valores.constFind(m_fuente->dataset()->field(f).name.toUpper()); v != m_valores.constEnd()) return *v;
+    return {QStringLiteral("S"), QStringLiteral("N")};
+}
+
 bool ModeloGrilla::es_casilla(int columna) const
 {
     const int f = m_fuente->fieldOfColumn(columna);
@@ -98,7 +111,7 @@ QVariant ModeloGrilla::data(const QModelIndex &index, int role) const
     if (!index.isValid()) return {};
     if (es_casilla(index.column())) {
         const QString v = QIdentityProxyModel::data(index, Qt::EditRole).toString();
-        if (role == Qt::CheckStateRole) return v == QLatin1String("S") ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::CheckStateRole) return v == valores(index.column()).first ? Qt::Checked : Qt::Unchecked;
         if (role == Qt::DisplayRole) return QVariant();
     }
     if (role == Qt::ForegroundRole && !m_campoRojo.isEmpty()) {
@@ -113,7 +126,8 @@ bool ModeloGrilla::setData(const QModelIndex &index, const QVariant &value, int 
 {
     if (role == Qt::CheckStateRole && es_casilla(index.column())) {
         const bool on = value.toInt() == Qt::Checked;
-        const bool ok = QIdentityProxyModel::setData(index, on ? QStringLiteral("S") : QStringLiteral("N"), Qt::EditRole);
+        const QPair<QString, QString> v = valores(index.column());
+        const bool ok = QIdentityProxyModel::setData(index, on ? v.first : v.second, Qt::EditRole);
         emit dataChanged(index, index);
         return ok;
     }

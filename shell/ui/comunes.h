@@ -2,6 +2,7 @@
 // A grid model of the third-party windows: S/N columns as check boxes and inactive rows in red.
 // (Child-window placement, the button panel and the grid style are in shell/ui/ventanas.h.)
 
+#include <QHash>
 #include <QIdentityProxyModel>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,8 @@ public:
     explicit ModeloGrilla(DataSetModel *fuente, QObject *parent = nullptr);
     // Columns (field names) shown as S/N check boxes.
     void columnas_casilla(const QStringList &campos, bool editables);
+    // A check-box column whose field holds other values than "S"/"N" (an "A"/"I" state).
+    void valores_casilla(const QString &campo, const QString &marcada, const QString &desmarcada);
     // Rows whose field holds the value are drawn in red.
     void fila_roja(const QString &campo, const QString &valor);
 
@@ -39,8 +42,10 @@ public:
 
 private:
     bool es_casilla(int columna) const;
+    QPair<QString, QString> valores(int columna) const;
     DataSetModel *m_fuente;
     QStringList m_casillas;
     bool m_editables = false;
+    QHash<QString, QPair<QString, QString>> m_valores; // field (upper case) -> checked, unchecked
     QString m_campoRojo, m_valorRojo;
 };

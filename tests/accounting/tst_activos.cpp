@@ -480,7 +480,7 @@ private slots:
         sql("INSERT INTO TIPO_COMPROBANTE VALUES ('XX', 'SIN PREFIJOS')");
         dialogs->clear();
         QVERIFY(!b.cambie_tipo(QStringLiteral("XX")));
-        QCOMPARE(dialogs->texts(), QStringList{BloqueComprobante::kSinPrefijos});
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("@Debe registrar antes los prefijos.")});
 
         // The value test's block: a prefix change takes that prefix's number.
         sql("UPDATE PREFIJOS_CONTA SET PREF_NUMERO = '000007' WHERE TICO_COD = 'CI' AND PRCO_PREF = '02'");
@@ -495,6 +495,11 @@ private slots:
         baja.prefijo = QStringLiteral("01");
         baja.salga_prefijo();
         QCOMPARE(baja.numero, QStringLiteral("000001"));
+        // The disposal stays silent on a type without prefixes.
+        dialogs->clear();
+        QVERIFY(!baja.cambie_tipo(QStringLiteral("XX")));
+        QVERIFY(baja.prefijos.isEmpty());
+        QVERIFY(dialogs->texts().isEmpty());
     }
 
     void registro_del_activo()

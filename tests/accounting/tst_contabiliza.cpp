@@ -13,12 +13,16 @@
 #include "accounting/ui/preginterfaz.h"
 #include "parties/ui/terceros.h"
 #include "parties/dmter.h"
+#include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -432,6 +436,16 @@ private slots:
         niif.show();
         QVERIFY(QTest::qWaitForWindowExposed(&niif));
         foto(&niif, QStringLiteral("cuentasniif.png"));
+        // The shared grid: its popup saves the selection as "Cuentasniif"; "Habilitar filtros"
+        // shows the filter row.
+        QVERIFY(niif.grilla()->popup()->findChild<QAction *>(QStringLiteral("guardar")));
+        QCOMPARE(niif.grilla()->property("nombre_archivo").toString(), QStringLiteral("Cuentasniif"));
+        niif.findChild<QCheckBox *>(QStringLiteral("filtros"))->setChecked(true);
+        QVERIFY(niif.grilla()->filtrosVisibles());
+        niif.findChild<QCheckBox *>(QStringLiteral("filtros"))->setChecked(false);
+        // The flags are check boxes: 613505 asks for a centre, not for a third party.
+        QCOMPARE(niif.grilla()->model()->index(0, 3).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(niif.grilla()->model()->index(0, 2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
         tecla(niif.grilla(), Qt::Key_Return);
         QCOMPARE(cnt->cuenta_elegida, QStringLiteral("613505"));
         QVERIFY(cnt->eleccion_niif);

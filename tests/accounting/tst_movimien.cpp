@@ -285,6 +285,7 @@ private slots:
         fdmcnt->comprobante_editar = QString::number(id);
         Tfedtmovimien w;
         QVERIFY(w.abierta);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Editar comprobantes contables"));
         QVERIFY(!w.core.local_cambiable);
         QVERIFY(w.core.niif_cambiable);
         QCOMPARE(w.boton_grabar()->text(), QStringLiteral("F2:Imprime"));

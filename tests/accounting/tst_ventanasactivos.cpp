@@ -613,6 +613,7 @@ private slots:
         QCOMPARE(p->grilla()->model()->rowCount(), 3);
         QCOMPARE(p->grilla()->model()->index(2, 1).data().toString(), QStringLiteral("CAJA"));
         QVERIFY(p->boton(QStringLiteral("Selecciona"))->isHidden());
+        QCOMPARE(qobject_cast<QPushButton *>(p->boton(QStringLiteral("Salir")))->text(), QStringLiteral("Esc:Salirr"));
         p->close();
 
         configure(QStringLiteral("CONTABILIDAD"), QStringLiteral("GENERAL"), QStringLiteral("TIPO DE PUC A UTILIZAR"),

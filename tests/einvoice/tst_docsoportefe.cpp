@@ -285,6 +285,37 @@ private slots:
         QCOMPARE(llamadas().size(), 1);
     }
 
+    // A "208" answer line: the purchase invoice passes over it in silence, the debit note tells
+    // it like any refused line; the accepted line after it is stored on both.
+    void biblioteca_estado208_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<bool>("dicho");
+        QTest::newRow("factura") << 21 << qint64(4) << false;
+        QTest::newRow("nota debito") << 51 << qint64(2) << true;
+    }
+    void biblioteca_estado208()
+    {
+        QFETCH(int, tipo);
+        QFETCH(qint64, id);
+        QFETCH(bool, dicho);
+        x.e.limpie_dialogos();
+        por_biblioteca(tipo);
+        const QVariantList d = tipo == 21 ? fdm->Velmora.selectRow("SELECT TRIM(PREF_PRE), FACO_NUMERO FROM FACTURAS_COMPRA WHERE FACO_ID = ?", {id})
+                                          : fdm->Velmora.selectRow("SELECT TRIM(PREF_PRE), NDPR_NUMERO FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = ?", {id});
+        const QByteArray doc = (d.value(0).toString() + QString::number(d.value(1).toString().toLongLong())).toLatin1();
+        respuesta_biblioteca("1|208|Documento procesado\n1|200|" + doc + "|" + cuds('e').toLatin1() + "\n");
+        QCOMPARE(FormaImprCompra::envie(tipo, id).estado, ResultadoFE::Aceptado);
+        QCOMPARE(tipo == 21 ? factura4() : debito2(), cuds('e'));
+        const QStringList t = x.e.dialogs->texts();
+        const bool hay = std::any_of(t.begin(), t.end(), [](const QString &m) {
+            return m.startsWith(QStringLiteral("Error enviando documento soporte electrónico:1|208|Documento_procesado"));
+        });
+        QVERIFY2(hay == dicho, qPrintable(t.join(QLatin1Char('\n'))));
+        x.e.limpie_dialogos();
+    }
+
     // A return goes by its invoice's numbering (type 21) once the invoice has its code; an
     // answer line naming another document is passed over; no answer file is told.
     void biblioteca_devolucion()
@@ -364,6 +395,36 @@ private slots:
         QVERIFY(x.server->requests().isEmpty());
     }
 
+    // FACTURA1's operation of a supplier note: "10" only for a supplier marked resident; one
+    // marked "N" or with no mark is "11".
+    void factura1_residente_data()
+    {
+        QTest::addColumn<QVariant>("residente");
+        QTest::addColumn<QString>("opera");
+        QTest::newRow("residente") << QVariant(QStringLiteral("S")) << "10";
+        QTest::newRow("no residente") << QVariant(QStringLiteral("N")) << "11";
+        QTest::newRow("sin marca") << QVariant() << "11";
+    }
+    void factura1_residente()
+    {
+        QFETCH(QVariant, residente);
+        QFETCH(QString, opera);
+        x.e.sql("UPDATE FACTURAS_COMPRA SET FACO_NRONDE = ? WHERE FACO_ID = 4", {cuds('a')});
+        const QString nit = fdm->Velmora.scalar("SELECT TERC_NIT FROM NOTAS_CREDITO_PROVEEDOR WHERE NCPR_ID = 2").toString();
+        x.e.sql("UPDATE PROVEEDORES SET PROV_RESIDENTE = ? WHERE TERC_NIT = ?", {residente, nit});
+        x.server->clearRequests();
+        x.server->setAnswers({kLogin, kValido});
+        const ResultadoFE r = FormaImprCompra::envie(52, 2);
+        x.e.sql("UPDATE PROVEEDORES SET PROV_RESIDENTE = 'S' WHERE TERC_NIT = ?", {nit});
+        QCOMPARE(r.estado, ResultadoFE::Aceptado);
+        const QList<testservers::RecordedRequest> q = x.server->requests();
+        QCOMPARE(q.size(), 2);
+        const QJsonObject envio = QJsonDocument::fromJson(q.at(1).body).object();
+        const QString xml = QString::fromUtf8(QByteArray::fromBase64(envio.value(QStringLiteral("base64doc")).toString().toLatin1()));
+        QVERIFY2(xml.contains(QStringLiteral("<tipoOpera>") + opera + QStringLiteral("</tipoOpera>")), qPrintable(xml));
+        x.server->clearRequests();
+    }
+
     // The print form's opening: the handed-over invoice is sent, then its print data are loaded,
     // so the print holds the code just stored; the hand-over is empty again.
     void impresion_con_codigo()
@@ -406,6 +467,26 @@ private slots:
         QVERIFY2(t.contains(mensaje), qPrintable(t));
         QVERIFY(!t.startsWith(QStringLiteral("Error\n")));
         QCOMPARE(x.server->requests().size(), 2);
+    }
+
+    // FACTURA1's login that lets nothing be sent: an accepted answer without its token, and a
+    // refusal with its status; nothing is stored.
+    void factura1_login_data()
+    {
+        QTest::addColumn<Answer>("login");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin token") << json("{\"mensaje\" : \"usuario &amp; clave\"}") << "Error autenticacion: {\"mensaje\" : \"usuario & clave\"}";
+        QTest::newRow("rechazado") << json("No autorizado", 401) << "Error, respuesta:401-No autorizado";
+    }
+    void factura1_login()
+    {
+        QFETCH(Answer, login);
+        QFETCH(QString, mensaje);
+        x.server->setAnswers({login});
+        FormaImprCompra::envie(21, 4);
+        QCOMPARE(factura4(), QString());
+        QCOMPARE(x.server->requests().size(), 1);
+        QVERIFY2(x.e.dialogs->texts().contains(mensaje), qPrintable(x.e.dialogs->texts().join(QLatin1Char('\n'))));
     }
 
     // A send killed between the provider's answer and the store leaves its claim: the next

@@ -541,21 +541,23 @@ private slots:
             sql(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %1 WHERE TIDO_COD = 1 AND PREF_PRE = 'CI'")
                     .arg(tabla, cols.join(QLatin1Char(',')), sel.join(QLatin1Char(','))));
         }
-        // A cost change of millions: its figures keep clear of each other on the line.
+        // A cost change of millions: its figures keep clear of each other on the line. Its
+        // previous costs are the article's averages as the window stores them (two decimals, the
+        // averages carry four) and its posting in both books is the program's: the two books'
+        // rows print on the same lines.
         sql("INSERT INTO CAMBIO_COSTO (CACO_ID, PREF_PRE, CACO_NUMERO, CACO_FECHA, CACO_CONCEPTO) "
             "VALUES (702, '0000', '000702', DATE '2027-06-30', 'REVALUACION DE MAQUINARIA IMPORTADA')");
         sql("INSERT INTO CAMBIO_COSTOS_DET (CACO_ID, CACO_ITEM, ARTI_COD, CACD_COSTOANT, CACD_COSTONVO, CACD_COSTONANT, CACD_COSTONNVO) "
-            "VALUES (702, 1, 'A000002', 1150000.50, 1250000.75, 1149000.25, 1249000.50)");
-        // Its posting in both books: the two books' rows print on the same lines.
-        sql("INSERT INTO COMPROBANTE_ENCABEZADO (ENCO_CONSEC, TICO_COD, PRCO_PREF, ENCO_NUMERO, ENCO_FECHA, ENCO_CONCEPTO, "
-            "ENCO_TIPOREF, ENCO_IDREF, ENCO_MONTO, ENCO_REPNIIF, ENCO_OK) "
-            "VALUES (97020, 'CI', '01', '097020', '20270630', 'CAMBIO 000702', 10, 702, 12660031.65, 'S', 'S')");
-        for (const char *t : {"COMPROBANTE_DETALLE", "COMPROBANTE_DETALLE_NIIF"}) {
-            sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
-                               "VALUES (97020, 1, '143505', 12660031.65, 0)").arg(QLatin1String(t)));
-            sql(QStringLiteral("INSERT INTO %1 (ENCO_CONSEC, CODE_ITEM, CUEN_COD, CODE_DEBITO, CODE_CREDITO) "
-                               "VALUES (97020, 2, '613505', 0, 12660031.65)").arg(QLatin1String(t)));
-        }
+            "SELECT FIRST 1 702, 1, ARTI_COD, CAST(EXAR_COSPRO AS NUMERIC(15,2)), 1250000.75, CAST(EXAR_COSPRONIIF AS NUMERIC(15,2)), "
+            "1249000.50 FROM EXISTENCIAS_ARTICULO WHERE ARTI_COD = 'A000002'");
+        const QVariant interfaz =
+            dm->Velmora.scalar("SELECT FIRST 1 ININ_ID FROM INTERFAZ_INVENTARIO WHERE TIDO_COD = 10 AND PREF_PRE = '0000'");
+        const QVariantList local = dm->Velmora.selectRow("SELECT ERRORES, IDCNT FROM CONTABIL_CAMBCOSTO(702, ?)", {interfaz});
+        QCOMPARE(local.value(0).toInt(), 0);
+        const QVariant idcnt = local.value(1);
+        QCOMPARE(dm->Velmora.selectRow("SELECT ERRORES FROM CONTABIL_CAMBCOSTO_NIIF(702, ?, ?)", {interfaz, idcnt}).value(0).toInt(), 0);
+        sql("EXECUTE PROCEDURE CONTABILIZA_PENDIENTE(?)", {idcnt});
+        QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 10 AND ENCO_IDREF = 702").toInt(), 1);
         // An entry with VAT and consumption tax: 3 at 26,432.30, 19 % and 50 a unit.
         sql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_IMPTOS, TERC_NIT) "
             "VALUES (701, 'EN00', '000701', '2026-03-11', '01', 'S', '900555111')");
@@ -583,6 +585,11 @@ private slots:
         QTest::newRow("factura de compra") << 2 << QStringList{"Subtotal $560,000.00", "Descuento $11,224.00", "Valor adicional $5,000.00",
                                                              "IVA $89,500.00", "Impoconsumo $1,200.00", "Total $644,476.00"};
         QTest::newRow("remision con flete") << 3 << QStringList{"Subtotal $782,000.00", "IVA $119,500.00", "Total $901,500.00", "Fletes $35,000.00", "Items: 3"};
+        // The line's and the document's value are the inventory debit of the posting on the
+        // same paper (the average replaced carries more decimals than the previous cost shown).
+        QTest::newRow("cambio de costo") << 4 << QStringList{"126.60 $47,460.33 $1,250,000.75 $47,460.33 $1,249,000.50 $152,241,616.82",
+                                                             "143505 MERCANCIAS EN EXIS 152,241,616.82 0.00",
+                                                             "613505 COSTO DE MERCANCIA 0.00 152,241,616.82", "TOTAL $152,241,616.82"};
     }
     void papel()
     {
@@ -602,6 +609,11 @@ private slots:
             QVERIFY(p.imprima_pdf(pdf));
         } else if (documento == 2) {
             ImprFacturac p(dm->Velmora, 8111);
+            p.cargue();
+            p.archivo_pdf = pdf;
+            QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        } else if (documento == 4) {
+            ImprCambCosto p(dm->Velmora, 702);
             p.cargue();
             p.archivo_pdf = pdf;
             QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);

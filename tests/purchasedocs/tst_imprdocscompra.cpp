@@ -183,6 +183,7 @@ private slots:
         QTest::newRow("credit subtotal") << 52 << 1 << "SUBTOTAL" << "950.0000";
         QTest::newRow("credit support kind") << 52 << 1 << "TIPO DOC SOPORTE" << "Factura compra";
         QTest::newRow("credit no page") << 52 << 1 << "NUMERO PAGINA" << "";
+        QTest::newRow("credit no date in words") << 52 << 1 << "FECHA LETRAS" << "";
         QTest::newRow("credit total") << 52 << 2 << "TOTAL" << "5950.0000";
         QTest::newRow("debit subtotal") << 51 << 1 << "SUBTOTAL" << "1000.0000";
         QTest::newRow("debit days due") << 51 << 1 << "DIAS VENCE" << "2026/03/25";
@@ -292,6 +293,18 @@ private slots:
             QCOMPARE(cap.veces(QStringLiteral("FACTURA DE COMPRA")), c.pageCount());
         }
         sql(QStringLiteral("UPDATE FORMATOS SET FORM_NROITEMS = 15 WHERE TIDO_COD = 21 AND PREF_PRE = 'FC'"));
+    }
+
+    // The set-up dialog's caption: "Output Options" on the credit note, "Opciones" on the debit note.
+    void tituloOpciones()
+    {
+        CapturaImpresion cap;
+        auto c = abra<ImprNotacrp>(1);
+        QCOMPARE(c->imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(c->sistema().titulo_configuracion, QStringLiteral("Output Options"));
+        auto d = abra<ImprNotadbp>(1);
+        QCOMPARE(d->imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(d->sistema().titulo_configuracion, QStringLiteral("Opciones"));
     }
 
     // "F12:Email" of both notes: the supplier's two addresses and the copy, the subject and text of

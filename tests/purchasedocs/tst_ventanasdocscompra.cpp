@@ -17,6 +17,7 @@
 #include "purchases/dmcmp.h"
 
 #include <QCheckBox>
+#include <cmath>
 #include <QComboBox>
 #include <QPushButton>
 #include <QtTest>
@@ -97,6 +98,31 @@ private slots:
         QTest::keyClick(n.get(), Qt::Key_F4);
         QVERIFY(!n->isVisible());
         QCOMPARE(n->result(), int(QDialog::Rejected));
+    }
+
+    // Each window is centred in the main window less its kind's allowances: the invoice and the
+    // return 140 down and 125 across, the notes 80 both ways.
+    void lugar()
+    {
+        QWidget principal;
+        principal.resize(1000, 700);
+        principal.move(0, 0);
+        principal.show();
+        const auto centro = [&](QWidget &w, int ancho, int alto, int margen_alto, int margen) {
+            QCOMPARE(w.size(), QSize(ancho, alto));
+            const QPoint esperado(int(std::ceil((1000 - ancho - margen) / 2.0)), int(std::ceil((700 - alto - margen_alto) / 2.0)));
+            QCOMPARE(w.pos(), principal.mapToGlobal(esperado));
+        };
+        fdmcmp->id_factura() = QStringLiteral("4");
+        Tfimprfacturac f(&principal);
+        centro(f, 372, 198, 140, 125);
+        fdmcmp->id_devolucion() = QStringLiteral("1");
+        Tfimprdevolucionc d(&principal);
+        centro(d, 337, 140, 140, 125);
+        fdmcxp->id_notadebito() = QStringLiteral("1");
+        Tfimprnotadbp n(&principal);
+        centro(n, 375, 140, 80, 80);
+        limpie_dialogos();
     }
 
     // "F12:Email" without the user's account says so and keeps the window; F2 then prints.

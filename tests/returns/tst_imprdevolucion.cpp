@@ -63,7 +63,7 @@ private slots:
         fact = std::make_unique<Tfdmfact>();
         SistemaReporte::vista_previa = [this](SistemaReporte &s, RecordingCanvas &r) {
             vistas << r;
-            titulos << s.titulo_vista;
+            titulos << s.titulo_trabajo;
         };
         const QString clave = QStringLiteral("Clave-Devolucion-4410");
         ca = std::make_unique<testservers::TestCa>();
@@ -218,6 +218,44 @@ private slots:
         const QStringList t = textos(vistas.first());
         QVERIFY(t.contains(QStringLiteral("ARTICULO DEMO 1")));
         QVERIFY(!t.contains(QStringLiteral("ARTICULO DEMO 2")));
+        QCOMPARE(titulos.last(), QStringLiteral("Orden entrega Bodega 01 devolucion DV000002"));
+    }
+
+    // The delivery order's own vocabulary: the customer's further data, the warehouse's name, the
+    // return's registration, plain numbers but for the unit price and line subtotal, and nothing
+    // for an item only the return knows.
+    void vocabulario_de_la_orden()
+    {
+        sql("UPDATE CLIENTES SET CLIE_RESALTAR = 'S' WHERE TERC_NIT = '901555222'");
+        ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(o.abra());
+        ContextoImpresion c;
+        const Valor nombre = o.encabezado(QStringLiteral("TERCERO NOMBRE"), c);
+        QVERIFY(nombre.cursiva);
+        QCOMPARE(nombre.texto, QStringLiteral("DEPOSITO DEMO PEDIDOS S.A.S."));
+        QCOMPARE(o.encabezado(QStringLiteral("TERCERO CIUDAD PRINCIPAL"), c).texto,
+                 uno(QStringLiteral("SELECT TRIM(TERC_CIU) FROM TERCEROS WHERE TERC_NIT = '901555222'")).toString());
+        QCOMPARE(o.encabezado(QStringLiteral("FECHA REGISTRO"), c).tipo, Valor::Texto);
+        QCOMPARE(o.encabezado(QStringLiteral("USUARIO REGISTRO"), c).texto,
+                 uno(QStringLiteral("SELECT FIRST 1 TRIM(AUDI_USUARIO) FROM AUDITORIA WHERE TIDO_COD = 33 AND AUDI_OPER = 'I' AND "
+                                    "AUDI_IDDOC = 33002 ORDER BY AUDI_ID DESC")).toString());
+        QCOMPARE(o.encabezado(QStringLiteral("HORA REGISTRO"), c).texto.left(5), QStringLiteral("15:40"));
+        QCOMPARE(o.encabezado(QStringLiteral("RETEFUENTE PORCENTAJE"), c).tipo, Valor::Numero);
+        QCOMPARE(o.encabezado(QStringLiteral("CODIGO QR"), c).tipo, Valor::Nada);
+        QCOMPARE(o.detalle(QStringLiteral("NOMBRE BODEGA ITEM"), c).texto,
+                 uno(QStringLiteral("SELECT TRIM(BODE_NOM) FROM BODEGA WHERE BODE_COD = '01'")).toString());
+        struct Caso { const char *item; Valor::Tipo tipo; };
+        for (const Caso &k : {Caso{"PRECIO UNITARIO", Valor::Moneda}, Caso{"SUBTOTAL ITEM", Valor::Moneda},
+                              Caso{"PRECIO NETO", Valor::Numero}, Caso{"TOTAL ITEM", Valor::Numero},
+                              Caso{"IVA ITEM PORCENTAJE", Valor::Numero}, Caso{"TARIFA IVA", Valor::Nada}})
+            QVERIFY2(o.detalle(QLatin1String(k.item), c).tipo == k.tipo, k.item);
+        // The return itself keeps its own vocabulary.
+        auto p = abra(33002);
+        QVERIFY(p);
+        QVERIFY(!p->encabezado(QStringLiteral("TERCERO NOMBRE"), c).cursiva);
+        QCOMPARE(p->encabezado(QStringLiteral("RETEFUENTE PORCENTAJE"), c).tipo, Valor::Porcentaje);
+        QCOMPARE(p->encabezado(QStringLiteral("TERCERO CIUDAD PRINCIPAL"), c).tipo, Valor::Nada);
+        sql("UPDATE CLIENTES SET CLIE_RESALTAR = 'N' WHERE TERC_NIT = '901555222'");
     }
 
     void pdf_y_correo()
@@ -319,6 +357,138 @@ private slots:
         QVERIFY(textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 1")));
         QVERIFY(!textos(vistas.last()).contains(QStringLiteral("ARTICULO DEMO 2")));
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+    }
+
+    // Opening the window: the customer's notice goes to its own address with the return's total
+    // (never to a point of sale's customer), and the foreign-currency box is offered for a rate
+    // other than 1 (an empty one included), ticked from the start when so configured.
+    void aviso_y_moneda_al_abrir()
+    {
+        const QString correo = uno(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = '901555222'")).toString().trimmed();
+        QVERIFY(!correo.isEmpty());
+        const auto abra_ventana = [] {
+            return TipoDocumento::de(33).entregue_impresion(33002) ? std::make_unique<Tfimprdevolucion>() : nullptr;
+        };
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO"), QStringLiteral("SI"));
+        int antes = smtp->messageCount();
+        {
+            auto w = abra_ventana();
+            QVERIFY(w->impresion());
+            QVERIFY(w->ckmoneda->isHidden());
+            QCOMPARE(smtp->messageCount(), antes + 1);
+            const QJsonObject m = smtp->parsed(antes);
+            QVERIFY(m[QStringLiteral("to")].toString().contains(correo));
+            QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-DEVOLUCION No DV000002"));
+            QVERIFY2(m[QStringLiteral("body")].toString().startsWith(
+                         QString::fromUtf8("Adjunto devolución expedida a su nombre por valor de 399,840.0")),
+                     qPrintable(m[QStringLiteral("body")].toString()));
+        }
+        sql("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE, TERC_NIT) VALUES (97, 'CAJA AVISO', '901555222')");
+        antes = smtp->messageCount();
+        { auto w = abra_ventana(); }
+        QCOMPARE(smtp->messageCount(), antes);
+        sql("DELETE FROM PUNTO_VENTA WHERE PTVT_ID = 97");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"),
+                  QStringLiteral("NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO"), QStringLiteral("NO"));
+
+        const QString predeterminada = QStringLiteral("IMPRIMIR EN MONEDA EXTRANJERA DE FORMA PREDETERMINADA SI TRM DIFERENTE DE 1");
+        struct Caso { const char *trm; const char *ajuste; bool visible, marcada; };
+        for (const Caso &k : {Caso{"NULL", "SI", true, true}, Caso{"3900", "NO", true, false}, Caso{"3900", "SI", true, true},
+                              Caso{"1", "SI", false, false}}) {
+            sql(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = %1 WHERE DEVT_ID = 33002").arg(QLatin1String(k.trm)));
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), predeterminada, QLatin1String(k.ajuste));
+            auto w = abra_ventana();
+            QVERIFY(w->impresion());
+            QVERIFY2(w->ckmoneda->isHidden() == !k.visible, k.trm);
+            QVERIFY2(w->ckmoneda->isChecked() == k.marcada, k.trm);
+            QCOMPARE(w->impresion()->extranjera, k.marcada);
+        }
+        sql("UPDATE DEVOLUCIONES_VENTAS SET DEVT_TRM = 1 WHERE DEVT_ID = 33002");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), predeterminada, QStringLiteral("NO"));
+        QVERIFY2(dialogs->texts().filter(QStringLiteral("ERROR")).isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
+    }
+
+    // "SERIALES" under the memo setting: every serial of the line as a memo, nothing for a line
+    // without serials; as one text otherwise, and always on a delivery order.
+    void seriales_como_memo()
+    {
+        for (int i : {1, 2})
+            sql(QStringLiteral("INSERT INTO SERIALES_DOCUMENTO (TIDO_COD, SEDO_IDDOC, SEDO_ITEM, SEDO_CONS, SEDO_ARTICULO, SEDO_BOD, "
+                               "SEDO_SERIAL) VALUES (33, 33002, 1, %1, 'A000001', '01', 'SD-00%1')")
+                    .arg(9900 + i));
+        const QString clave = QStringLiteral("IMPRIMIR DESCRIPCION ADICIONAL DE ARTICULO COMO MEMO O TEXTO");
+        ContextoImpresion primera, segunda;
+        segunda.fila = 1;
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QStringLiteral("MEMO"));
+        {
+            auto p = abra(33002);
+            QVERIFY(p);
+            const Valor v = p->detalle(QStringLiteral("SERIALES"), primera);
+            QCOMPARE(v.tipo, Valor::Memo);
+            QVERIFY(v.texto.contains(QStringLiteral("SD-009901")) && v.texto.contains(QStringLiteral("SD-009902")));
+            QCOMPARE(p->detalle(QStringLiteral("SERIALES"), segunda).tipo, Valor::Nada);
+            ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+            QVERIFY(o.abra());
+            QCOMPARE(o.detalle(QStringLiteral("SERIALES"), primera).tipo, Valor::Texto);
+        }
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QStringLiteral("TEXTO"));
+        auto p = abra(33002);
+        QVERIFY(p);
+        QCOMPARE(p->detalle(QStringLiteral("SERIALES"), primera).tipo, Valor::Texto);
+        sql("DELETE FROM SERIALES_DOCUMENTO WHERE TIDO_COD = 33 AND SEDO_IDDOC = 33002");
+    }
+
+    // An annulled return's delivery order carries the stamp, down to the lowest printed item of
+    // the warehouse's own layout; a live return's carries none.
+    void orden_anulada()
+    {
+        ImprDevolucion anulada(dm->Velmora, 33003, QStringLiteral("01"));
+        QVERIFY(anulada.abra() && anulada.anulada());
+        const OpcionesMotor o = anulada.opciones();
+        QCOMPARE(o.marcas_imagen.size(), 1);
+        QCOMPARE(o.alcance_marcas, uno(QStringLiteral("SELECT MAX(DAFO_POSY) FROM FORMATO_DATOS WHERE TIDO_COD = 333 AND "
+                                                      "PREF_PRE = '01' AND DAFO_IMPRIME = 'S'")).toInt());
+        ImprDevolucion viva(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(viva.abra());
+        QVERIFY(viva.opciones().marcas_imagen.isEmpty());
+    }
+
+    // Ordered by group and description when so configured: on opening and on a delivery order;
+    // a currency switch reads the rows in the procedure's order.
+    void orden_por_grupo()
+    {
+        sql("UPDATE DEVOLUCIONES_VENTAS_DETALLE SET DVDE_DESC = 'ZZ ARTICULO DEMO 1' WHERE DEVT_ID = 33002 AND DVDE_ITEM = 1");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"),
+                  QStringLiteral("GRUPO"));
+        const auto lista = [this](const QString &sql) {
+            QStringList l;
+            for (const QVariantList &r : dm->Velmora.select(sql)) l << r.value(0).toString().trimmed();
+            return l;
+        };
+        const auto descripciones = [](const ImprDevolucion &p) {
+            QStringList l;
+            for (const FilaImpresion &f : p.filas_impresion()) l << f.value(QStringLiteral("ARTIDES")).toString().trimmed();
+            return l;
+        };
+        const QStringList ordenadas = lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'N') ORDER BY GRUPO, ARTIDES"));
+        const QStringList sin_orden = lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'S')"));
+        QVERIFY(ordenadas != sin_orden);
+        {
+            QVERIFY(TipoDocumento::de(33).entregue_impresion(33002));
+            Tfimprdevolucion w;
+            QVERIFY(w.impresion());
+            QCOMPARE(descripciones(*w.impresion()), ordenadas);
+            w.ckmoneda->setChecked(true);
+            QCOMPARE(descripciones(*w.impresion()), sin_orden);
+        }
+        ImprDevolucion o(dm->Velmora, 33002, QStringLiteral("01"));
+        QVERIFY(o.abra());
+        QCOMPARE(descripciones(o), lista(QStringLiteral("SELECT ARTIDES FROM IMPR_DEVOLUCION(33002, 'N') WHERE BODITEM = '01' "
+                                                        "ORDER BY GRUPO, ARTIDES")));
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), QStringLiteral("ORDENAR ITEMS POR CODIGO DE ARTICULO"),
+                  QStringLiteral("NO"));
+        sql("UPDATE DEVOLUCIONES_VENTAS_DETALLE SET DVDE_DESC = 'ARTICULO DEMO 1' WHERE DEVT_ID = 33002 AND DVDE_ITEM = 1");
     }
 
     // Last: it removes the DV layout. The general one exists, yet the message shows.

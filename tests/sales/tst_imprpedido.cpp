@@ -309,15 +309,29 @@ private slots:
         sql(QStringLiteral("UPDATE PEDIDOS_DETALLE SET BODE_COD = '01' WHERE PEDI_ID = 34001"));
     }
 
-    // A real PDF of the order, read back.
+    // A real PDF of the order, read back. The delivery's PDF is a whole print run: every copy of
+    // the copies field audited and counted, and the form stays open.
     void pdf()
     {
+        configure("FACTURACION", "DOCUMENTOS", "LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO.", "SI");
         auto p = abra(34001);
         const QString archivo = p->archivo_pdf();
         QVERIFY(archivo.endsWith(QStringLiteral("Pedido No PD0000001.PDF")));
-        const int antes = auditorias(34001);
+        const int antes = auditorias(34001), contadas = copias(34001);
+        p->copias = 3;
         QVERIFY(p->imprima_pdf(archivo));
-        QCOMPARE(auditorias(34001), antes); // the delivery's PDF is no printed copy
+        QCOMPARE(auditorias(34001), antes + 3);
+        QCOMPARE(copias(34001), contadas + 3);
+        const auto r = p->imprima(1, archivo);
+        QVERIFY(!r.cerrar);
+        QCOMPARE(r.auditadas, 1);
+        // No copies: nothing rendered, so nothing to send.
+        QFile::remove(archivo);
+        p->copias = 0;
+        QVERIFY(!p->imprima_pdf(archivo));
+        QCOMPARE(auditorias(34001), antes + 4);
+        p->copias = 1;
+        QVERIFY(p->imprima_pdf(archivo));
         QProcess pt;
         pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
         QVERIFY(pt.waitForFinished(20000));
@@ -364,6 +378,15 @@ private slots:
         sql(QStringLiteral("DELETE FROM PUNTO_VENTA WHERE PTVT_ID = 88"));
         configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "NO");
         sql(QStringLiteral("UPDATE PEDIDOS SET PEDI_TOTAL = 901500 WHERE PEDI_ID = 34001"));
+        // An account without its password names what it has, never the password; nothing is sent.
+        const QString clave = uno(QStringLiteral("SELECT USER_MAILPASS FROM USUARIO WHERE USER_COD = 'ADMIN'")).toString();
+        sql(QStringLiteral("UPDATE USUARIO SET USER_MAILPASS = '' WHERE USER_COD = 'ADMIN'"));
+        limpie_dialogos();
+        QCOMPARE(p->correo(), EntregaDocumento::Resultado::SinCuenta);
+        QCOMPARE(dialogs->texts(), QStringList(QStringLiteral("Debe configurar una cuenta de correo para el usuario. "
+                                                              "mail:ventas@velmora-demo.example Host:127.0.0.1 User:vendedor")));
+        QCOMPARE(smtp->messageCount(), antes + 3);
+        sql(QStringLiteral("UPDATE USUARIO SET USER_MAILPASS = ? WHERE USER_COD = 'ADMIN'"), {clave});
     }
 
     // The gateway: the order's path and members, one login for two sends; a refused login

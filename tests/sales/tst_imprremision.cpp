@@ -108,8 +108,7 @@ private slots:
         tras_copias.clear();
     }
 
-    // Three copies: three renderings and audit rows, no copy count; a cancelled press and the
-    // PDF write none.
+    // Three copies: three renderings and audit rows, no copy count; a cancelled press writes none.
     void copias()
     {
         auto p = abra(32001);
@@ -124,8 +123,16 @@ private slots:
 
         const QString pdf = p->archivo_pdf();
         QVERIFY(pdf.endsWith(QStringLiteral("Remision No RM0000001.PDF")));
+        // The deliveries' PDF is the print run: each copy audited, each with its follow-ups.
+        int seguidos = 0;
+        p->copias = 2;
+        p->tras_copia = [&](const ImprRemision::Seguimiento &) { ++seguidos; };
         QVERIFY(p->imprima_pdf(pdf));
-        QCOMPARE(auditorias(32001), 3);
+        QCOMPARE(auditorias(32001), 5);
+        QCOMPARE(seguidos, 2);
+        QVERIFY(!p->imprima(1, false, {}, pdf).cerrar);
+        QCOMPARE(auditorias(32001), 6);
+        QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM COPIAS_DOCUMENTO WHERE TIDO_COD = 32")).toInt(), 0);
 
         configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "SI");
         SistemaReporte::dialogo_configuracion = [](SistemaReporte &) { return false; };
@@ -134,7 +141,7 @@ private slots:
         const ImprRemision::Resultado n = c->imprima(2, true);
         QCOMPARE(n.auditadas, 0);
         QVERIFY(n.seguimientos.isEmpty());
-        QCOMPARE(auditorias(32001), 3);
+        QCOMPARE(auditorias(32001), 6);
         SistemaReporte::dialogo_configuracion = nullptr;
         configure(dm->modulo, "GENERAL", "PREVISUALIZAR IMPRESION DE DOCUMENTOS", "NO");
     }
@@ -310,7 +317,7 @@ private slots:
         QVERIFY(pendiente.detalle(QStringLiteral("ARTICULO FOTO"), c).imagen.isNull());
     }
 
-    // "F12:Email": the remission's subject, text and PDF at the SMTP server, no audit row.
+    // "F12:Email": the remission's subject, text and PDF at the SMTP server, the copy's audit row.
     void correo()
     {
         auto p = abra(32001);
@@ -324,7 +331,20 @@ private slots:
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Remision No RM0000001.PDF"));
         QVERIFY(QByteArray::fromBase64(a[0].toObject()[QStringLiteral("data")].toString().toLatin1()).startsWith("%PDF"));
-        QCOMPARE(auditorias(32001), audit);
+        QCOMPARE(auditorias(32001), audit + 1);
+        // The notice's copy goes to the remission's seller when so configured, as the button's.
+        configure("FACTURACION", "GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR", "SI");
+        configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "SI");
+        sql(QStringLiteral("UPDATE VENDEDORES SET VEND_EMAIL = 'vendedor@velmora-demo.example' WHERE VEND_COD = "
+                           "(SELECT VEND_COD FROM REMISIONES_VENTA WHERE REVT_ID = 32001)"));
+        QCOMPARE(p->aviso(), EntregaDocumento::Resultado::Enviado);
+        const QJsonObject av = smtp->parsed(antes + 1);
+        QCOMPARE(av[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-REMISION No RM0000001"));
+        QCOMPARE(av[QStringLiteral("to")].toString(), QStringLiteral("avisos@pedidos-demo.example"));
+        QCOMPARE(av[QStringLiteral("cc")].toString(), QStringLiteral("vendedor@velmora-demo.example"));
+        sql(QStringLiteral("UPDATE VENDEDORES SET VEND_EMAIL = NULL"));
+        configure("FACTURACION", "DOCUMENTOS", "NOTIFICAR REGISTRO DE DOCUMENTOS DE VENTA VIA CORREO ELECTRONICO", "NO");
+        configure("FACTURACION", "GENERAL", "ENVIAR COPIA DEL DOCUMENTO AL CORREO ELECTRONICO DEL VENDEDOR", "NO");
     }
 
     // "F7:Whatsapp": the remission's message with its PDF at the gateway's "/send-message".

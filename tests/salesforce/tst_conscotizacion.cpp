@@ -3,6 +3,7 @@
 // transaction and found in the database, the save's refusals that store nothing, and a row
 // changed meanwhile by another connection reported with the edits kept.
 
+#include "shell/ui/ventanaconsulta.h"
 #include "tests/support/entorno.h"
 #include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
@@ -216,6 +217,34 @@ private slots:
     // A footer discount typed in the window: the discount box the Tab reaches shows its amount at
     // once (5.5 % of the goods, in whole pesos), the quote is saved with it, and its print shows it
     // and adds up with it to the saved total.
+    // The sums of the three additional line discounts show in the foot with their columns only.
+    void descuentosAdicionalesPie()
+    {
+        for (const bool si : {false, true}) {
+            configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("COLUMNAS DE DESCUENTO POR ITEM ADICIONALES"),
+                      si ? QStringLiteral("SI") : QStringLiteral("NO"));
+            fact->id_cotizacion() = QStringLiteral("35001");
+            Tfconscotizacion w;
+            QVERIFY(w.abierta());
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QStringList vistas;
+            for (QLineEdit *e : w.findChildren<QLineEdit *>())
+                if (e->property("titulo").toString().startsWith(QLatin1String("Descuento ")) && e->isVisible())
+                    vistas << e->property("titulo").toString() + QLatin1Char('=') + e->text();
+            const auto suma = [&](const char *col) {
+                return QStringLiteral("=") + VentanaConsulta::dinero(w.consulta()->encabezado.value(QLatin1String(col)));
+            };
+            const QStringList esperadas = si ? QStringList{QStringLiteral("Descuento 1") + suma("COTI_DTOIT1"),
+                                                           QStringLiteral("Descuento 2") + suma("COTI_DTOIT2"),
+                                                           QStringLiteral("Descuento 3") + suma("COTI_DTOIT3")}
+                                             : QStringList();
+            QCOMPARE(vistas, esperadas);
+        }
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("COLUMNAS DE DESCUENTO POR ITEM ADICIONALES"),
+                  QStringLiteral("NO"));
+    }
+
     void descuentoPie()
     {
         opcion53(true);

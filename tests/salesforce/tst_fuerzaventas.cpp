@@ -11,6 +11,7 @@
 #include "salesforce/fuerzaventas.h"
 #include "salesforce/ui/fuerzaventas.h"
 #include "shell/catalogo.h"
+#include "shell/ui/catalogos.h"
 #include "shell/ui/ventanas.h"
 
 #include <QPointer>
@@ -81,6 +82,10 @@ private slots:
         ds.setValue(QStringLiteral("COMI_FINAL"), 1000000);
         ds.setValue(QStringLiteral("COMI_PORC"), 2);
         ds.post();
+        // Amounts with thousands separators, the rate with two decimals.
+        QAbstractItemModel *m = w->grilla()->model();
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1,000,000.00"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("2.00"));
         w->core().nuevo();
         ds.edit();
         ds.setValue(QStringLiteral("VEND_COD"), 99999); // no such salesperson: the database refuses it
@@ -155,6 +160,43 @@ private slots:
         delete comisiones;
         delete w;
         sql("DELETE FROM VENDEDORES WHERE VEND_COD = 41");
+    }
+
+    // The salespeople grid shows the point of sale and the list by name and the branch's name
+    // beside its code, and its
+    // "Activo" box reads and writes the "A"/"I" state.
+    void vendedoresNombresYEstado()
+    {
+        sql("INSERT INTO LISTAS_VENDEDOR (LIVE_ID, LIVE_NOMBRE) VALUES (91, 'LISTA NORTE')");
+        sql("INSERT INTO VENDEDORES (VEND_COD, VEND_NOMBRE, VEND_ESTADO, VEND_CONTADO, PTVT_ID, SUCU_ID, VEND_LISTA) "
+            "VALUES (42, 'VENDEDOR NOMBRES', 'I', 'N', 1, 1, 91)");
+        auto *w = new Tfvendedores;
+        QPointer<Tfvendedores> vivo(w);
+        w->show();
+        QAbstractItemModel *m = w->grilla()->model();
+        QStringList titulos;
+        for (int c = 0; c < m->columnCount(); ++c) titulos << m->headerData(c, Qt::Horizontal).toString();
+        int fila = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().trimmed() == QLatin1String("42")) fila = r;
+        QVERIFY(fila >= 0);
+        auto celda = [&](const char *titulo) { return m->index(fila, int(titulos.indexOf(QString::fromUtf8(titulo)))); };
+        const auto nombre = [&](const char *titulo) {
+            auto *d = dynamic_cast<DelegadoCodigos *>(w->grilla()->itemDelegateForColumn(celda(titulo).column()));
+            return d ? d->texto(celda(titulo)) : QString();
+        };
+        QCOMPARE(nombre("Pt.Vta"), QStringLiteral("CAJA MEDELLIN"));
+        QCOMPARE(nombre("Lista"), QStringLiteral("LISTA NORTE"));
+        QCOMPARE(celda("Agencia|Cód.").data().toString(), QStringLiteral("1"));
+        QCOMPARE(celda("Agencia|Nombre").data().toString(), QStringLiteral("MEDELLIN CENTRO"));
+        QVERIFY(!(celda("Agencia|Nombre").flags() & Qt::ItemIsEditable));
+        QCOMPARE(celda("Activo").data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(m->setData(celda("Activo"), Qt::Checked, Qt::CheckStateRole));
+        w->Grabar();
+        QCOMPARE(uno(QStringLiteral("SELECT VEND_ESTADO FROM VENDEDORES WHERE VEND_COD = 42")).toString(), QStringLiteral("A"));
+        delete vivo.data();
+        sql("DELETE FROM VENDEDORES WHERE VEND_COD = 42");
+        sql("DELETE FROM LISTAS_VENDEDOR WHERE LIVE_ID = 91");
     }
 
     // The zones window: a new zone, its sub-zone and that sub-zone's sector typed in the three

@@ -14,6 +14,7 @@
 #include "salesforce/ui/metasventas.h"
 #include "salesforce/ui/nvopresup.h"
 #include "shell/catalogo.h"
+#include "shell/ui/catalogos.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -22,7 +23,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QtTest>
+#include <memory>
 
 class TstPresupuesto : public QObject, public EntornoDemo
 {
@@ -141,6 +144,42 @@ private slots:
         QVERIFY(h->grabe());
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM HISTORICO_VENTAS")).toInt(), 1);
         QCOMPARE(uno(QStringLiteral("SELECT HIVE_VENTA FROM HISTORICO_VENTAS WHERE HIVE_MES = 5")).toDouble(), 12345.5);
+    }
+
+    // The history window names each row's branch and shows the month's sales with separators; the
+    // budget's salesperson cell keeps the code while its list names each salesperson.
+    void historicoYPresupuestoVentanas()
+    {
+        sql("INSERT INTO HISTORICO_VENTAS (HIVE_ANO, HIVE_MES, SUCU_ID, HIVE_VENTA) VALUES (2023, 4, 1, 1234567.5)");
+        auto *h = new Tfhistoventas;
+        QPointer<Tfhistoventas> hv(h);
+        h->show();
+        QTableView *g = h->grilla();
+        QAbstractItemModel *m = g->model();
+        int fila = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data(Qt::EditRole).toInt() == 2023 && m->index(r, 1).data(Qt::EditRole).toInt() == 4) fila = r;
+        QVERIFY(fila >= 0);
+        auto *agencia = dynamic_cast<DelegadoCodigos *>(g->itemDelegateForColumn(2));
+        QVERIFY(agencia);
+        QCOMPARE(agencia->texto(m->index(fila, 2)), QStringLiteral("MEDELLIN CENTRO"));
+        QCOMPARE(m->index(fila, 3).data().toString(), QStringLiteral("1,234,567.50"));
+        delete hv.data();
+        sql("DELETE FROM HISTORICO_VENTAS WHERE HIVE_ANO = 2023");
+
+        auto *w = new Tfnvopresup;
+        QPointer<Tfnvopresup> vivo(w);
+        w->show();
+        auto *vend = dynamic_cast<DelegadoCodigos *>(w->grilla()->itemDelegateForColumn(0));
+        QVERIFY(vend);
+        const QModelIndex celda = w->grilla()->model()->index(0, 0);
+        std::unique_ptr<QWidget> editor(vend->createEditor(w->grilla()->viewport(), {}, celda));
+        auto *c = qobject_cast<QComboBox *>(editor.get());
+        QVERIFY(c && c->count() > 1);
+        const QString nombre = uno(QStringLiteral("SELECT VEND_NOMBRE FROM VENDEDORES WHERE VEND_COD = ?"), {c->itemData(1)}).toString().trimmed();
+        QCOMPARE(c->itemText(1), c->itemData(1).toString() + QLatin1Char(' ') + nombre);
+        editor.reset();
+        delete vivo.data();
     }
 
     // The suggestion with the base "Año anterior" and growth 10 passes "A" and 10 and gives every

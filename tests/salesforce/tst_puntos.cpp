@@ -5,6 +5,8 @@
 #include "tests/support/capturaimpresion.h"
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
+#include "platform/campodigitado.h"
+#include "platform/datasetmodel.h"
 #include "platform/clientdataset.h"
 #include "salesforce/puntos.h"
 #include "salesforce/ui/puntos.h"
@@ -12,11 +14,15 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -181,6 +187,10 @@ private slots:
         QCOMPARE(uno("SELECT PTRE_NUMERO FROM PUNTOS_REDENCION WHERE PTRE_ID = ?", {id}).toString(), QStringLiteral("000123"));
         QCOMPARE(uno("SELECT PREF_ACTUAL FROM PREFIJOS WHERE TIDO_COD = 81").toString(), QStringLiteral("000124"));
         QCOMPARE(uno("SELECT COUNT(*) FROM AUDITORIA WHERE TIDO_COD = 81 AND AUDI_OPER = 'I' AND AUDI_IDDOC = ?", {id}).toInt(), 1);
+        // The consult's registration line: date, hour and user of that row, as the document consults show it.
+        const QString registro = ConsultaRedencion::lea(Puntos::Quien::Cliente, id).registro;
+        QVERIFY2(registro.startsWith(QStringLiteral("Registro: ") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('-')),
+                 qPrintable(registro));
         QCOMPARE(saldo(nit), 0.0);
 
         // The search annuls it (points back), then only an administrator deletes it.
@@ -241,6 +251,54 @@ private slots:
         QCOMPARE(uno("SELECT PTVR_NUMERO FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID = ?", {ib}).toString(), QStringLiteral("000043"));
         // The salesperson's ledger carries the redemption as a credit.
         QCOMPARE(uno("SELECT PTVT_CR FROM PUNTOS_VENDEDOR WHERE PTVT_TIPODOC = 81 AND PTVT_IDDOC = ?", {ib}).toDouble(), 20.0);
+    }
+
+    // The customer redemptions list shows the annulment as a check box and has its navigator, as
+    // the customer ledger does.
+    void busquedaYLibroConNavegador()
+    {
+        sql("INSERT INTO PUNTOS_REDENCION (PTRE_ID, PTRE_NUMERO, PTRE_FECHA, PTRE_NIT, PTPR_COD, PTRE_PUNTOS, PTRE_ANULADO) "
+            "VALUES (99001, '990001', CURRENT_DATE, '890900608', 'P001', 10, 'S')");
+        auto *w = new Tfbuscredencion;
+        QPointer<Tfbuscredencion> vivo(w);
+        w->show();
+        // The database numbers the redemption from its prefix.
+        w->texto()->setText(uno("SELECT PTRE_NUMERO FROM PUNTOS_REDENCION WHERE PTRE_ID = 99001").toString());
+        w->findChildren<QRadioButton *>().first()->setChecked(true); // "&Número"
+        w->Buscar();
+        QAbstractItemModel *m = w->grilla_redenciones()->model();
+        QCOMPARE(m->rowCount(), 1);
+        QCOMPARE(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("Anulado"));
+        QCOMPARE(m->index(0, 4).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(m->index(0, 4).data().toString().isEmpty());
+        QVERIFY(w->findChild<QToolButton *>(QStringLiteral("ultimo")));
+        delete vivo.data();
+        sql("DELETE FROM PUNTOS_REDENCION WHERE PTRE_ID = 99001");
+
+        // The ledger's balances follow its final date: 40 points earned ten days ago are not
+        // there at a final date twenty days back.
+        const QString nit = QStringLiteral("800197268");
+        sql("INSERT INTO PUNTOS_CLIENTE (PTCL_ID, PTCL_NIT, PTCL_FECHA, PTCL_TIPODOC, PTCL_IDDOC, PTCL_DB) "
+            "VALUES (0, ?, DATEADD(-10 DAY TO CURRENT_DATE), 31, 0, 40)",
+            {nit});
+        ter->nit_consulta = nit;
+        auto *l = new Tfptoscliente;
+        QPointer<Tfptoscliente> libro(l);
+        l->show();
+        for (const char *b : {"primero", "anterior", "siguiente", "ultimo"}) QVERIFY2(l->findChild<QToolButton *>(QLatin1String(b)), b);
+        auto *acum = l->findChild<QLabel *>(QStringLiteral("acumulados"));
+        QVERIFY(acum);
+        QCOMPARE(acum->text(), QStringLiteral("40"));
+        QCOMPARE(l->grilla_libro()->textoPie(QStringLiteral("PTCL_DB")), QStringLiteral("40")); // "#,###", as its column
+        auto *hasta = l->findChild<CampoFecha *>(QStringLiteral("hasta"));
+        QVERIFY(hasta);
+        const QDate antes = QDate::currentDate().addDays(-20);
+        hasta->setDate(antes);
+        emit hasta->fechaDigitada(antes);
+        QCOMPARE(acum->text(), QStringLiteral("0"));
+        QCOMPARE(l->libro().movimientos.recordCount(), 0);
+        delete libro.data();
+        sql("DELETE FROM PUNTOS_CLIENTE WHERE PTCL_NIT = ?", {nit});
     }
 
     // A provisional row left by this user is recovered with its values; Abort deletes only it.
@@ -313,6 +371,45 @@ private slots:
 
     // "F5:Redimir" takes the window's own customer, also with an empty ledger in the period; the
     // concept factors' grid keeps its rows and stays open when the save is refused.
+    // Special days: hours shown and typed as hours and minutes; a text that is no hour is said
+    // and the cell keeps its hour.
+    void horasDiasEspeciales()
+    {
+        sql("INSERT INTO PUNTOS_DIASESPECIAL (PTDE_ID, PTDE_FECINI, PTDE_FECFIN, PTDE_HORINI, PTDE_HORFIN, PTDE_FACTOR) "
+            "VALUES (95, '2024-03-01', '2024-03-02', '14:00', '16:00', 2)");
+        auto *w = new Tfptosdiasesp;
+        QPointer<Tfptosdiasesp> vivo(w);
+        w->show();
+        QAbstractItemModel *m = w->grilla()->model();
+        int fila = -1;
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data(Qt::EditRole).toDate() == QDate(2024, 3, 1)) fila = r;
+        QVERIFY(fila >= 0);
+        const QModelIndex fin = m->index(fila, 3);
+        QAbstractItemDelegate *d = w->grilla()->itemDelegateForColumn(3);
+        QVERIFY(d);
+        auto *sd = static_cast<QStyledItemDelegate *>(d);
+        QCOMPARE(sd->displayText(fin.data(Qt::EditRole), QLocale()), QStringLiteral("16:00"));
+        auto *dia = static_cast<QStyledItemDelegate *>(w->grilla()->itemDelegateForColumn(0));
+        QVERIFY(dia);
+        QCOMPARE(dia->displayText(m->index(fila, 0).data(Qt::EditRole), QLocale()), QStringLiteral("2024/03/01"));
+        const auto escriba = [&](const QString &t) {
+            QLineEdit e;
+            e.setText(t);
+            d->setModelData(&e, m, fin);
+            QCoreApplication::processEvents();
+        };
+        escriba(QStringLiteral("17:30"));
+        QCOMPARE(fin.data(Qt::EditRole).toTime(), QTime(17, 30));
+        escriba(QStringLiteral("25:99"));
+        QCOMPARE(fin.data(Qt::EditRole).toTime(), QTime(17, 30));
+        QVERIFY(!dialogs->texts().isEmpty());
+        w->Grabar();
+        QCOMPARE(uno("SELECT PTDE_HORFIN FROM PUNTOS_DIASESPECIAL WHERE PTDE_ID = 95").toTime(), QTime(17, 30));
+        delete vivo.data();
+        sql("DELETE FROM PUNTOS_DIASESPECIAL WHERE PTDE_ID = 95");
+    }
+
     void ventanas()
     {
         ter->nit_consulta = QStringLiteral("830037946");

@@ -223,6 +223,23 @@ private slots:
         QCOMPARE(fdmter->nit_consulta, QString::fromLatin1(kNit)); // kept for the next detail
         delete d;
     }
+
+    // The line discount reads as a rate: its figure followed by "%".
+    void detalle_descuento_en_porcentaje()
+    {
+        fdm->articulo_seleccionado = QStringLiteral("A000002");
+        fdmter->nit_consulta = QString::fromLatin1(kNit);
+        fdm->fecha_inicial_consulta = QStringLiteral("2020/05/01");
+        fdm->fecha_final_consulta = QStringLiteral("2020/05/31");
+        Tfdetallevtas d;
+        QCOMPARE(d.datos()->recordCount(), 1);
+        QAbstractItemModel *m = d.grilla_detalle()->model();
+        int col = -1;
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == QStringLiteral("%Dto")) col = c;
+        QVERIFY(col >= 0);
+        QCOMPARE(m->index(0, col).data().toString(), QStringLiteral("10%"));
+    }
 };
 
 QTEST_MAIN(TstVentasArticulo)

@@ -250,11 +250,38 @@ private slots:
         QCOMPARE(linea_item("ITEM ").texto, QStringLiteral("1"));
         QCOMPARE(linea_item("CANTIDAD").texto.toDouble(), saldo("A000003"));
         QCOMPARE(int(linea_item("TOTAL ITEM").tipo), int(Valor::Moneda));
-        QCOMPARE(p.encabezado(QStringLiteral("TOTAL DOCUMENTO"), ctx).texto.toDouble(),
-                 Tfdm::Redondear(-2, saldo("A000003") * (Tfdm::Redondear(-2, antes + 10) - Tfdm::Redondear(-2, antes))));
-        // Both books' posting rows are there; the print counts no copy.
-        QVERIFY(p.filas_contables(QStringLiteral("C")) == 2);
-        QVERIFY(p.filas_contables(QStringLiteral("N")) == 2);
+        // The average carries more decimals than the stored previous cost: the line, the
+        // document and the debit of each book's posting rows on the same paper all state the
+        // ledger's change, the stock at the new cost less the average it replaced.
+        QVERIFY(TfdmArt::fijo4(antes) != Tfdm::Redondear(-2, antes));
+        const double cambio = Tfdm::Redondear(-2, saldo("A000003") * (Tfdm::Redondear(-2, antes + 10) - antes));
+        const double cambio_niif = Tfdm::Redondear(-2, saldo("A000003") * (Tfdm::Redondear(-2, antes_niif + 30) - antes_niif));
+        QCOMPARE(linea_item("TOTAL ITEM").texto.toDouble(), cambio);
+        QCOMPARE(p.encabezado(QStringLiteral("TOTAL DOCUMENTO"), ctx).texto.toDouble(), cambio);
+        const struct
+        {
+            const char *libro;
+            double debito;
+        } libros[] = {{"C", cambio}, {"N", cambio_niif}};
+        for (const auto &b : libros) {
+            const QString libro = QString::fromLatin1(b.libro);
+            // Both books' posting rows are there.
+            QCOMPARE(p.filas_contables(libro), 2);
+            ContextoImpresion cc;
+            cc.libro = libro;
+            double debitos = 0;
+            for (cc.fila = 0; cc.fila < 2; ++cc.fila)
+                debitos += p.contable(libro == QLatin1String("C") ? QStringLiteral("DEBITO CONTABLE")
+                                                                  : QStringLiteral("DEBITO CONTABLE NIIF"),
+                                      cc)
+                               .texto.toDouble();
+            QCOMPARE(debitos, b.debito);
+        }
+        // The ledger's row moved the stock's value by as much.
+        QCOMPARE(uno("SELECT CAST(MVAR_SALDO * (MVAR_COSPRO - MVAR_COSTOMOV) AS NUMERIC(15,2)) FROM MOVIMIENTO_ARTICULO "
+                     "WHERE MVAR_TIPODOC = 10 AND MVAR_IDREF = ?", {id}).toDouble(),
+                 cambio);
+        // The print counts no copy.
         QVERIFY(!p.variante().cuenta_copias);
         QVERIFY(!p.variante().compania_sucursal);
     }

@@ -10,6 +10,7 @@
 #include "stock/imprajuste.h"
 #include "stock/imprordeninv.h"
 #include "stock/imprreserva.h"
+#include "stock/imprtraslado.h"
 #include "production/imprensamble.h"
 #include "purchases/improrden.h"
 #include "printing/motorimpresion.h"
@@ -20,7 +21,7 @@
 #include <QtTest>
 
 namespace {
-const qint64 ENTRADA = 701;
+const qint64 ENTRADA = 701, TRASLADO = 702;
 
 // A member that is only its definition: the entry's rows, its annulled flag and a variant.
 class ImprPrueba : public ImpresionInventario
@@ -114,6 +115,27 @@ private slots:
         core->telefonos_compania = QStringLiteral("6015550000");
         configure(QStringLiteral("INVENTARIO"), QStringLiteral("DOCUMENTOS"),
                   QStringLiteral("LLEVAR CONTROL DEL NUMERO DE VECES QUE SE IMPRIME UN DOCUMENTO."), QStringLiteral("SI"));
+        // A transfer from 01 to 02: line 1 into a destination lot with its expiry and stand, line 2
+        // with a lot that never expires.
+        sql(QStringLiteral("INSERT INTO MARCAS (MARC_COD, MARC_NOM) VALUES ('ZT', 'MARCA TRASLADO')"));
+        sql(QStringLiteral("UPDATE ARTICULO SET MARC_COD = 'ZT' WHERE ARTI_COD = 'A000001'"));
+        sql(QStringLiteral("INSERT INTO TRASFERENCIAS (TRAN_ID, PREF_PRE, TRAN_NUMERO, TRAN_FECHA, TRAN_CONC, BODE_COD, "
+                           "TRAN_BODDES) VALUES (?, 'TR00', '000702', '2026-03-10', 'REPOSICION', '01', '02')"),
+            {TRASLADO});
+        sql(QStringLiteral("INSERT INTO TRASFERENCIAS_DETALLE (TRAN_ID, TRAS_ITEM, ARTI_COD, TRAS_DESC, TRAS_CANT, TRAS_UNIDAD, "
+                           "TRAS_FACTOR, TRAS_COSTO, TRAS_LOTE, TRAS_LOTEDES, LOTE_VENCE, TRAS_TOTAL, TRAS_OBS) "
+                           "SELECT ?, 1, ARTI_COD, 'TORNILLO', 2, ARTI_UNIDAD, 1, 1000, 'LO1', 'LD1', '2026-12-31', 2000, "
+                           "'fragil' FROM ARTICULO WHERE ARTI_COD = 'A000001'"),
+            {TRASLADO});
+        sql(QStringLiteral("INSERT INTO TRASFERENCIAS_DETALLE (TRAN_ID, TRAS_ITEM, ARTI_COD, TRAS_DESC, TRAS_CANT, TRAS_UNIDAD, "
+                           "TRAS_FACTOR, TRAS_COSTO, TRAS_LOTE, LOTE_VENCE, TRAS_TOTAL) "
+                           "SELECT ?, 2, ARTI_COD, 'TUERCA', 1, ARTI_UNIDAD, 1, 500, 'LO2', '9999-12-31', 500 "
+                           "FROM ARTICULO WHERE ARTI_COD = 'A000002'"),
+            {TRASLADO});
+        sql(QStringLiteral("INSERT INTO LOTES (ARTI_COD, BODE_COD, LOTE_NRO, LOTE_ID, LOTE_VENCE) "
+                           "VALUES ('A000001', '02', 'LD1', 97021, '2027-06-30')"));
+        sql(QStringLiteral("UPDATE OR INSERT INTO STANDS (ARTI_COD, STAND_BODEGA, STAND_COD) VALUES ('A000001', '02', 'E-7') "
+                           "MATCHING (ARTI_COD, STAND_BODEGA)"));
     }
     void init()
     {
@@ -122,6 +144,38 @@ private slots:
         SistemaReporte::dialogo_configuracion = nullptr;
     }
     void cleanupTestCase() { cierre_entorno(); }
+
+    // The transfer's own line names: both lots, the destination's expiry (none for a lot that
+    // never expires) and stand, both warehouses, the line note and the article's brand.
+    void transferLineItems_data()
+    {
+        QTest::addColumn<int>("fila");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("origin lot") << 0 << "LOTE" << "LO1";
+        QTest::newRow("destination lot") << 0 << "LOTE DESTINO" << "LD1";
+        QTest::newRow("destination expiry") << 0 << "LOTE DESTINO VENCE" << "2027/06/30";
+        QTest::newRow("expiry in 9999 prints nothing") << 1 << "LOTE DESTINO VENCE" << "";
+        QTest::newRow("destination stand") << 0 << "STAND DESTINO" << "E-7";
+        QTest::newRow("origin warehouse") << 0 << "CODBODORI" << "01";
+        QTest::newRow("destination warehouse") << 1 << "CODBODDES" << "02";
+        QTest::newRow("line note") << 0 << "OBS ITEM" << "fragil";
+        QTest::newRow("line note, other name") << 0 << "OBSERVACIONES ITEMS" << "fragil";
+        QTest::newRow("brand") << 0 << "ARTICULO MARCA" << "ZT";
+        QTest::newRow("brand name") << 0 << "MARCA NOMBRE" << "MARCA TRASLADO";
+        QTest::newRow("entry-only name") << 0 << "DESCUENTO PORC" << "";
+    }
+    void transferLineItems()
+    {
+        QFETCH(int, fila);
+        QFETCH(QString, nombre);
+        QFETCH(QString, esperado);
+        ImprTraslado p(dm->Velmora, TRASLADO);
+        p.cargue();
+        ContextoImpresion c;
+        c.fila = fila;
+        QCOMPARE(p.detalle(nombre, c).texto, esperado);
+    }
 
     void postingSections()
     {
