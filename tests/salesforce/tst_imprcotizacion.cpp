@@ -258,8 +258,9 @@ private slots:
         const QString archivo = p->archivo_pdf();
         QVERIFY(archivo.endsWith(QStringLiteral("Cotizacion No CT0000001.PDF")));
         const int antes = auditorias(35001);
+        // The PDF rendering is audited like a paper one.
         QVERIFY(p->imprima_pdf(archivo));
-        QCOMPARE(auditorias(35001), antes);
+        QCOMPARE(auditorias(35001), antes + 1);
         QProcess pt;
         pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), archivo, QStringLiteral("-")});
         QVERIFY(pt.waitForFinished(20000));
