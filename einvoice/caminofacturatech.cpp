@@ -362,6 +362,7 @@ void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap 
     const QString ruta = archivo_documento(doc);
     if (!escriba_documento(doc, ruta, xml)) return;
     if (doc.url_proveedor.isEmpty()) { // written, nothing sent
+        doc.sin_direccion = true;
         doc.avise(f.texto_sin_direccion(clave(), doc.documento()));
         return;
     }

@@ -176,6 +176,7 @@ ResultadoFE TEnvioFE::envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r)
     const QString documento = m_familia.documento_electronico + QLatin1Char(' ') + c.documento();
     muestre_paso(QStringLiteral("Enviando ") + documento + QStringLiteral(" al proveedor ") + r.camino + QStringLiteral("…"));
     c.incierto = false;
+    c.sin_direccion = false;
     c.anote_identificador = [this, &c](const QString &x) { anote_identificador(c.id, x); };
     bool incierto = true; // an exception in the path leaves the outcome unknown
     try {
@@ -190,6 +191,7 @@ ResultadoFE TEnvioFE::envie(ProveedorFE &p, ContextoFE &c, ResultadoFE r)
     c.anote_identificador = nullptr;
     r.codigo = codigo_guardado(c.id);
     r.estado = r.codigo.isEmpty() ? ResultadoFE::Rechazado : ResultadoFE::Aceptado;
+    r.sin_direccion = c.sin_direccion && r.codigo.isEmpty();
     // A coded document or a clean refusal ends the claim; an unknown outcome leaves it to be
     // settled by the next opening.
     suelte(c.id, r.codigo.isEmpty() && incierto);

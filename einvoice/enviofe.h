@@ -46,6 +46,7 @@ struct ResultadoFE
     Estado estado = SinEnvio;
     QString camino; // key of the path that ran
     bool en_envio = false; // a path was chosen for the document (its send ran, or was settled or awaited)
+    bool sin_direccion = false; // the path found no service address: nothing was sent
     QString codigo;
     QString texto;
     // Why a document on an electronic numbering was not sent and what to do, for the caller to

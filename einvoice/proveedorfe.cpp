@@ -421,6 +421,7 @@ void ProveedorFE::tome_direccion_configurada(DocumentoFE &doc) const
 
 void ProveedorFE::avise_sin_direccion(const DocumentoFE &doc) const
 {
+    doc.sin_direccion = true;
     if (m_familia.avisa_sin_direccion) doc.avise(m_familia.texto_sin_direccion(m_clave, doc.documento()));
 }
 

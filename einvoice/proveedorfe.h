@@ -56,6 +56,8 @@ struct DocumentoFE
     // Set by a request that may have reached the provider without its answer coming back (a
     // time-out, a connection closed mid-way): the send's outcome is unknown.
     mutable bool incierto = false;
+    // Set by a path that found no service address: nothing was sent.
+    mutable bool sin_direccion = false;
     // Records the provider's own identifier of the send (set by the frame; unset: nothing kept).
     std::function<void(const QString &)> anote_identificador;
 };

@@ -117,6 +117,10 @@ QString FormaImprFactura::motivo_sin_impresion(const ResultadoFE &r, const QStri
     const QString sin = QStringLiteral(" no se puede imprimir: todavía no tiene su código único (CUFE). ");
     switch (r.estado) {
     case ResultadoFE::Rechazado:
+        // Nothing reached the provider: there is no refusal to correct, only the address.
+        if (r.sin_direccion)
+            return d + sin + QStringLiteral("No se envió: la numeración no tiene configurada la dirección del servicio del proveedor ") +
+                   r.camino + QStringLiteral("; configúrela y ábrala de nuevo para enviarla.");
         return d + sin + QStringLiteral("El proveedor no la aceptó; corrija lo que indica su mensaje y ábrala de nuevo para enviarla.");
     case ResultadoFE::EnCurso:
         return d + sin + QStringLiteral("Se está enviando desde otra estación; ábrala de nuevo en unos momentos.");

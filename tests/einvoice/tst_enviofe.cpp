@@ -162,6 +162,21 @@ private slots:
                  (QStringList{QStringLiteral("A000001"), QStringLiteral("A000002"), QStringLiteral("A000003")}));
     }
 
+    // A path with no service address sends nothing: the form says so, not that it was refused.
+    void sinDireccionDelProveedor()
+    {
+        autorizacion(QStringLiteral("DIANVELMORA"), QStringLiteral("t"), QStringLiteral("N"));
+        sql(QStringLiteral("UPDATE AUTORIZACIONES SET AUTO_URL = NULL WHERE TIDO_COD = 31 AND PREF_PRE = 'FE'"));
+        sql(QStringLiteral("UPDATE FACTURAS SET FACT_CUFE = NULL WHERE FACT_ID = 101"));
+        FormaImprFactura f(dm->Velmora);
+        const ResultadoFE r = f.abra({QStringLiteral("101"), false, true, false});
+        QCOMPARE(r.estado, ResultadoFE::Rechazado);
+        QVERIFY(r.sin_direccion);
+        QVERIFY2(f.sin_impresion.contains(QStringLiteral("dirección del servicio del proveedor DIANVELMORA")), qPrintable(f.sin_impresion));
+        QVERIFY(!f.sin_impresion.contains(QStringLiteral("no la aceptó")));
+        QVERIFY(uno(QStringLiteral("SELECT FACT_CUFE FROM FACTURAS WHERE FACT_ID = 101")).isNull());
+    }
+
     void apertura()
     {
         // A void invoice is not sent, even with automatic sending; its closing steps run.
