@@ -224,13 +224,9 @@ TConsCotizacion::Apertura TConsCotizacion::abra(qint64 id)
 
         recalcule();
         if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(kTipo, m_id);
+        selle();
         return Apertura::Abierta;
     });
-}
-
-bool TConsCotizacion::modificada() const
-{
-    return encabezado.active() && (encabezado.changeCount() > 0 || lineas.changeCount() > 0);
 }
 
 LineaVenta TConsCotizacion::linea(int fila) const

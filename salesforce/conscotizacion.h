@@ -37,8 +37,6 @@ public:
     bool editable() const { return m_derecho; }
     // The long name of the document that took the quote over; empty when none.
     QString destino() const { return m_destino; }
-    // Changes not saved yet.
-    bool modificada() const;
 
     // The edits of a line's field (grid row = dataset row) and of a header field, each running
     // its rule, the line arithmetic and the totals; false when refused.

@@ -81,7 +81,36 @@ TConsultaTipo::Apertura TConsultaTipo::abra(qint64 id)
     }).value_or(Apertura::NoEncontrada);
     if (abierta != Apertura::Abierta) return abierta;
     if (anulado()) m_razon = ConsultaDocumento::razon_anulacion(m_def.tipo, m_id);
+    selle();
     return Apertura::Abierta;
+}
+
+namespace {
+QList<QVariantList> filas(const ClientDataSet &ds)
+{
+    QList<QVariantList> r;
+    if (!ds.active()) return r;
+    for (int f = 0; f < ds.recordCount(); ++f) {
+        QVariantList v;
+        for (int c = 0; c < ds.fieldCount(); ++c) v << ds.rowValue(f, c);
+        r << v;
+    }
+    return r;
+}
+} // namespace
+
+void TConsultaTipo::selle()
+{
+    m_selloEncabezado = filas(encabezado);
+    m_selloLineas = filas(lineas);
+}
+
+bool TConsultaTipo::modificada() const
+{
+    if (!encabezado.active()) return false;
+    for (const ClientDataSet *ds : {&encabezado, &lineas})
+        if (ds->state() == ClientDataSet::Edit || ds->state() == ClientDataSet::Insert) return true;
+    return filas(encabezado) != m_selloEncabezado || filas(lineas) != m_selloLineas;
 }
 
 bool TConsultaTipo::anulado() const

@@ -73,6 +73,9 @@ public:
     // One header column read again (the print may have sent the document and stored its
     // electronic code meanwhile), trimmed.
     QString relea(const QString &campo) const;
+    // True when header or lines differ from what the opening left (a row being edited counts):
+    // what the opening itself figures is not a change of the user's.
+    bool modificada() const;
 
 protected:
     // Header and lines of `id` (throws on a database failure); NoEncontrada after the message.
@@ -81,9 +84,15 @@ protected:
     virtual QString consulta_lineas() const;
     // The registration line "ID:" + id + " Registro: " + date-hour-user.
     virtual void lea_registro();
+    // Header and lines as they stand taken as the opened document, what modificada() compares
+    // with; a family that figures the document when opening calls it after its figures.
+    void selle();
 
     Definicion m_def;
     const TipoDocumento *m_k;
     qint64 m_id = 0;
     QString m_auditoria, m_razon;
+
+private:
+    QList<QVariantList> m_selloEncabezado, m_selloLineas;
 };

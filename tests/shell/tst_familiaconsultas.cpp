@@ -199,6 +199,67 @@ private slots:
         QCOMPARE(panel->isVisibleTo(w), estado != QLatin1String("S"));
         env->companySql(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(t.encabezado, anulado, t.columna_id), {estado, id});
     }
+
+    // Esc on a document just opened closes the consult without a question; where a line can be
+    // typed in, a typed cell makes Esc ask before losing it. The first and the last demo document
+    // of each kind: the last ones (the customer hub's) hold stored lines the opening figures anew.
+    void salida_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("orden");
+        QSet<QString> vistos;
+        for (const TipoDocumento *t : TipoDocumento::todos()) {
+            if (!kMiembros.contains(t->ventana_consulta) || vistos.contains(t->ventana_consulta)) continue;
+            vistos << t->ventana_consulta;
+            for (const QString orden : {QStringLiteral("ASC"), QStringLiteral("DESC")})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 %3").arg(t->ventana_consulta).arg(t->tipo).arg(orden))) << t->tipo << orden;
+        }
+    }
+    void salida()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, orden);
+        const TipoDocumento &t = TipoDocumento::de(tipo);
+        const QString filtro = t.filtra_tipo ? QStringLiteral(" WHERE TIDO_COD = %1").arg(tipo) : QString();
+        const QString id =
+            texto(uno(QStringLiteral("SELECT FIRST 1 %1 FROM %2%3 ORDER BY 1 %4").arg(t.columna_id, t.encabezado, filtro, orden)));
+        if (id.isEmpty()) QSKIP("no demo document of the kind");
+        const QString pregunta = QStringLiteral("Si cancela ahora perderá los datos no grabados, continuar?");
+        auto &dialogos = TestEnv::scriptDialogs();
+
+        QPointer<TfconsultaDocumento> w = abra(t, id);
+        QVERIFY(w);
+        dialogos.clear();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY2(!dialogos.texts().contains(pregunta), "Esc asked although nothing was typed");
+        QTRY_VERIFY2(!w, "Esc left the untouched consult open");
+
+        w = abra(t, id);
+        QVERIFY(w);
+        // The first cell of a line the user can type in, given a new value as the grid's editor does.
+        bool tecleada = false;
+        for (DbGrid *g : w->findChildren<DbGrid *>()) {
+            QAbstractItemModel *m = g->model();
+            if (!m || !g->isVisibleTo(w)) continue;
+            for (int c = 0; c < m->columnCount() && !tecleada && m->rowCount() > 0; ++c) {
+                const QModelIndex i = m->index(0, c);
+                if (!(m->flags(i) & Qt::ItemIsEditable)) continue;
+                const QVariant v = m->data(i, Qt::EditRole);
+                bool numero = false;
+                const double n = v.toString().toDouble(&numero);
+                if (!numero || v.toString().trimmed().isEmpty()) continue;
+                tecleada = m->setData(i, n + 1, Qt::EditRole) && m->data(i, Qt::EditRole).toDouble() != n;
+            }
+            if (tecleada) break;
+        }
+        if (!tecleada) return; // nothing of the lines can be typed in here
+        dialogos.clear();
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogos.texts(), QStringList{pregunta});
+        QVERIFY2(w, "answered no, the consult stays open with what was typed");
+    }
 };
 
 QTEST_MAIN(TstFamiliaConsultas)
