@@ -133,10 +133,7 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
         const int col = m_textos.campos.indexOf(c);
         if (col >= 0) m_grilla->setItemDelegateForColumn(col, new Casilla(m_grilla));
     }
-    if (QAction *g = m_grilla->popup()->findChild<QAction *>(QStringLiteral("guardar"))) {
-        disconnect(g, &QAction::triggered, m_grilla, nullptr);
-        connect(g, &QAction::triggered, this, [this] { m_grilla->guardarComo(m_textos.archivo); });
-    }
+    m_grilla->setProperty("nombre_archivo", m_textos.archivo); // proposed by "&Guardar selección"
     m_grilla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder); // the statement's order
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &TfbuscDocumento::DobleClic);
     m_filaFiltros = new QWidget(this);

@@ -18,7 +18,7 @@ TfbuscDocumento::Textos textos_salida()
                  QStringLiteral("Referencia"), QStringLiteral("Tercero"), QStringLiteral("Anul.")};
     t.buscar_por = {QStringLiteral("&Número"), QStringLiteral("Conce&pto"), QStringLiteral("&Tercero"),
                     QStringLiteral("&Referencia")};
-    t.archivo = QStringLiteral("BuscSaliMerc");
+    t.archivo = QStringLiteral("Buscacli");
     t.casillas = {QStringLiteral("SALI_ANULADO")};
     return t;
 }

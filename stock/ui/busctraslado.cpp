@@ -16,10 +16,10 @@ TfbuscDocumento::Textos textos_traslado()
                 QStringLiteral("TRAN_BODDES"), QStringLiteral("TRAN_CONFIRMA"), QStringLiteral("TRAN_ANULADO")};
     t.titulos = {QStringLiteral("Prefijo"),    QStringLiteral("Número"),  QStringLiteral("Fecha"),
                  QStringLiteral("Concepto"),   QStringLiteral("Referencia"), QStringLiteral("Origen"),
-                 QStringLiteral("Destino"),    QStringLiteral("Conf."),   QStringLiteral("Anul.")};
+                 QStringLiteral("Destino"),    QStringLiteral("Confirmado"), QStringLiteral("Anulado")};
     t.buscar_por = {QStringLiteral("&Número"), QStringLiteral("Conce&pto"), QStringLiteral("&Tercero"),
                     QStringLiteral("&Referencia")};
-    t.archivo = QStringLiteral("BuscTrasMerc");
+    t.archivo = QStringLiteral("BuscTrasl");
     t.casillas = {QStringLiteral("TRAN_CONFIRMA"), QStringLiteral("TRAN_ANULADO")};
     return t;
 }

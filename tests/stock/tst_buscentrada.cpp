@@ -1,7 +1,8 @@
 // The stock entry search on the demo company: the statement per branch with every typed value
 // bound, the default period, the text modes (an apostrophe included), the annulment with its
 // reason in the audit row, the administrator's delete of an annulled entry, the annulment of the
-// copy in the stock company, and the window driven by keys offscreen.
+// copy in the stock company, the window driven by keys offscreen, and the three searches'
+// saved-selection file names and captions.
 
 #include "tests/support/entorno.h"
 #include "catalog/replica.h"
@@ -13,6 +14,8 @@
 #include "stock/busqueda.h"
 #include "stock/entrada.h"
 #include "stock/ui/buscentrada.h"
+#include "stock/ui/buscsalida.h"
+#include "stock/ui/busctraslado.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -393,6 +396,32 @@ private slots:
         QTRY_COMPARE(w->core().lista.text(QStringLiteral("ENTR_CONC")), QStringLiteral("AJUSTE CORREGIDO"));
         QCOMPARE(w->core().id_actual(), 101);
         fdm->Velmora.execute(QStringLiteral("UPDATE ENTRADAS SET ENTR_CONC = 'AJUSTE DE INVENTARIO' WHERE ENTR_ID = 101"));
+    }
+
+    // Each of the three searches proposes its own saved-selection file and shows its list captions.
+    void archivo_y_titulos_data()
+    {
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("entrada") << 0 << "BuscEntrMerc" << 6 << "Anul.";
+        QTest::newRow("salida") << 1 << "Buscacli" << 6 << "Anul.";
+        QTest::newRow("traslado confirmado") << 2 << "BuscTrasl" << 7 << "Confirmado";
+        QTest::newRow("traslado anulado") << 2 << "BuscTrasl" << 8 << "Anulado";
+    }
+    void archivo_y_titulos()
+    {
+        QFETCH(int, clase);
+        QFETCH(QString, archivo);
+        QFETCH(int, columna);
+        QFETCH(QString, titulo);
+        std::unique_ptr<TfbuscDocumento> w;
+        if (clase == 0) w = std::make_unique<Tfbuscentrada>();
+        else if (clase == 1) w = std::make_unique<Tfbuscsalida>();
+        else w = std::make_unique<Tfbusctraslado>();
+        QCOMPARE(w->grilla()->property("nombre_archivo").toString(), archivo);
+        QCOMPARE(w->grilla()->model()->headerData(columna, Qt::Horizontal).toString(), titulo);
     }
 
     // F3 without the annulment right: the refusal, and the window closes.
