@@ -76,6 +76,14 @@ inline void cambie(FilasCrudas &f, const QString &columna, const QByteArray &val
     st.dispose();
 }
 
+// A read-committed write transaction on the bare client, as the baselines' inserts use.
+inline ITransaction *transaccion_escritura(FbConnection &c, ThrowStatusWrapper &st)
+{
+    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_wait};
+    return c.attachment()->startTransaction(&st, sizeof tpb, tpb);
+}
+
 // The bare client's insert of the rows: one prepare per table, one execute per row, one
 // transaction. Returns milliseconds.
 inline double inserte_crudo(FbConnection &c, const std::vector<FilasCrudas *> &tablas)
@@ -83,9 +91,7 @@ inline double inserte_crudo(FbConnection &c, const std::vector<FilasCrudas *> &t
     QElapsedTimer t;
     t.start();
     ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                 isc_tpb_wait};
-    ITransaction *tra = c.attachment()->startTransaction(&st, sizeof tpb, tpb);
+    ITransaction *tra = transaccion_escritura(c, st);
     for (FilasCrudas *f : tablas) {
         QStringList marcas;
         for (int i = 0; i < f->columnas.size(); ++i) marcas << QStringLiteral("?");
@@ -180,9 +186,7 @@ inline double inserte_por_linea(FbConnection &c, const std::vector<FilasCrudas *
     QElapsedTimer t;
     t.start();
     ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-    const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                 isc_tpb_wait};
-    ITransaction *tra = c.attachment()->startTransaction(&st, sizeof tpb, tpb);
+    ITransaction *tra = transaccion_escritura(c, st);
     IStatement *chequeo = c.attachment()->prepare(&st, tra, 0, consulta.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *entrada = chequeo->getInputMetadata(&st), *salida = chequeo->getOutputMetadata(&st);
     std::vector<unsigned char> in(entrada->getMessageLength(&st)), out(salida->getMessageLength(&st));
