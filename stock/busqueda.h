@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 struct DocumentoInventario;
 class Tfdm;
@@ -119,6 +120,15 @@ protected:
     virtual bool admite_anulacion(qint64 /*id*/) { return true; }
     // The copies of an annulled document in the stock company.
     virtual void anule_copias(qint64 id, const QString &documento);
+    // Connects Tfdm.ConReplica to `base` and runs `anula` there in one transaction, closing the
+    // connection after; an unreachable database is queued (document `id`, `documento`, `cia`,
+    // `cola`, `tipodoc`) and said.
+    static void anule_en(const QString &base, qint64 id, const QString &documento, const QString &cia, const QString &cola,
+                         int tipodoc, const std::function<void()> &anula);
+    // In the connected Tfdm.ConReplica: flags annulled the headers of `encabezado` (stem `raiz`)
+    // with the ids `ids` selects, and their lines in `detalle` (stem `raiz_detalle`).
+    static void anule_filas(const QString &encabezado, const QString &raiz, const QString &detalle,
+                            const QString &raiz_detalle, const QString &ids, const QVariantList &parametros);
     // Header columns of the list, in order.
     // The header columns the list reads; a kind adds its own.
     virtual QString columnas() const;
