@@ -652,6 +652,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
     const QVariant anterior = linea.value(campo);
     linea.insert(campo, valor);
     mensaje.clear();
+    columna_cursor.clear();
     bool ok = true;
     const QDate f = fecha();
     const bool imptos = impuestos_incluidos();
@@ -690,6 +691,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
                 if (m_reglas.opc.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
                     linea = previa;
                     linea.insert(c.cantidad, 0.0);
+                    columna_cursor = c.cantidad;
                     ok = false;
                 }
             }
@@ -697,6 +699,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
         }
     } else if (campo == c.cantidad) {
         ok = m_reglas.paso_cantidad(linea, f, fdmart->admite_decimales);
+        if (!ok) columna_cursor = c.cantidad;
         ajuste_seriales();
     } else if (campo == c.costo) {
         linea.insert(c.costo_neg, valor);

@@ -222,7 +222,12 @@ TSalida::TSalida()
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) {
         if (campo == reglas.col.lote) return revise_lote();
-        if (!revise_existencia(campo == reglas.col.bodega)) return false;
+        if (!revise_existencia(campo == reglas.col.bodega)) {
+            // The quantity went to 0: a refused unit is corrected by its quantity, a refused
+            // quantity or warehouse by its unit.
+            l.columna_cursor = campo == reglas.col.unidad ? reglas.col.cantidad : reglas.col.unidad;
+            return false;
+        }
         // A lot article takes the warehouse's lot that covers the quantity (which may lower it),
         // unless lots are proposed without regard to the quantity.
         if ((campo == reglas.col.cantidad || campo == reglas.col.unidad) && l.es_lote && !config.lote_sin_cantidad &&

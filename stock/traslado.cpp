@@ -466,6 +466,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
                 return false;
             }
             linea.insert(c.cantidad, 0.0);
+            l.columna_cursor = c.cantidad;
             return false;
         }
         if (config.accion_maximo != QLatin1String("IGNORAR") && !destino().isEmpty()) {
@@ -473,6 +474,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
                 fdmart->maximo_articulo(articulo, destino(), fecha, linea.value(c.cantidad).toDouble() * factor);
             if (config.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
                 linea.insert(c.cantidad, 0.0);
+                l.columna_cursor = c.cantidad;
                 return false;
             }
         }

@@ -244,6 +244,48 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // A refused stock check says where the user corrects it: a refused quantity or warehouse at
+    // the unit, a refused unit at the quantity.
+    void refusalNamesTheCellToCorrect_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("warehouse") << "BODE_COD" << "SADE_UNIDAD";
+        QTest::newRow("quantity") << "SADE_CANT" << "SADE_UNIDAD";
+        QTest::newRow("unit") << "SADE_UNIDAD" << "SADE_CANT";
+    }
+    void refusalNamesTheCellToCorrect()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, cursor);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        // Warehouse 01 holds more than 02 and at least one unit.
+        const double en02 = std::max(0.0, saldo("A000001", "02"));
+        const double falta = en02 + 2 - saldo("A000001", "01");
+        if (falta > 0)
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                            "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9906, 1, ?, 2000, 2000)",
+                            {dm->hoy().addDays(-1), falta});
+        const double en01 = saldo("A000001", "01");
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        // A quantity 01 lets leave; in boxes of 12 it is more than 01 holds.
+        const double q = campo == "BODE_COD" ? std::floor(en02) + 1 : std::floor(en01 / 12) + 1;
+        QVERIFY(l.asigne("SADE_CANT", q));
+        QVERIFY(l.columna_cursor.isEmpty());
+        limpie_dialogos();
+        const QVariant valor = campo == "BODE_COD" ? QVariant("02") : campo == "SADE_UNIDAD" ? QVariant("CAJ") : QVariant(en01 + 1);
+        QVERIFY(!l.asigne(campo, valor));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QCOMPARE(l.columna_cursor, cursor);
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()
