@@ -55,10 +55,18 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     bool donde = true; // the joining word of the next condition: " and " after a where
     if (fdm->sucursal != 0 && m_def.sucursal != Definicion::Sucursal::Todas) {
         // A branch user also sees the documents of the company-wide prefixes its capture offers.
-        s.sql = select + QStringLiteral(", PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and ") +
-                (m_def.sucursal == Definicion::Sucursal::PrefijosYCero ? QStringLiteral("p.SUCU_ID in (?, 0)")
-                                                                         : QStringLiteral("p.SUCU_ID = ?"));
+        s.sql = select + QStringLiteral(", PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and ");
         s.parametros << m_def.tipo << fdm->sucursal;
+        switch (m_def.sucursal) {
+        case Definicion::Sucursal::PrefijosYCero: s.sql += QStringLiteral("p.SUCU_ID in (?, 0)"); break;
+        case Definicion::Sucursal::PrefijoODestino:
+            s.sql += QStringLiteral("(p.SUCU_ID in (?, 0) or exists (select 1 from BODEGA d where d.BODE_COD = e.%1 and "
+                                    "d.SUCU_ID in (?, 0)))")
+                         .arg(m_def.columna_destino);
+            s.parametros << fdm->sucursal;
+            break;
+        default: s.sql += QStringLiteral("p.SUCU_ID = ?"); break;
+        }
     } else if (m_def.con_bodega) {
         s.sql = select + QStringLiteral(", BODEGA b where e.BODE_COD = b.BODE_COD");
     } else {

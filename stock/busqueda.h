@@ -33,9 +33,12 @@ public:
 
         // What the members differ by. The defaults are the stock documents' search.
         // A branch user's list: the branch's prefixes, also the branch-0 prefixes its capture
-        // offers, or not limited by branch.
-        enum class Sucursal { Prefijos, PrefijosYCero, Todas };
+        // offers, those or a destination warehouse (`columna_destino`) of the branch or of
+        // branch 0, or not limited by branch.
+        enum class Sucursal { Prefijos, PrefijosYCero, PrefijoODestino, Todas };
         Sucursal sucursal = Sucursal::Prefijos;
+        QString columna_destino;
+        int opcion_abrir = 0;     // "INVENTARIO" option the window needs to open (0: none)
         bool con_bodega = true;   // without a branch: the documents joined with their warehouse
         bool periodo = true;      // the "Desde:" / "Hasta:" range limits the list
         QStringList columnas;     // header columns of the list (empty: the kind's own stems)

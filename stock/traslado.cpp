@@ -202,10 +202,14 @@ TBusquedaDocumento::Definicion TBusquedaTraslado::definicion_traslado()
 {
     Definicion d;
     d.tipo = 13;
-    d.buscar_por = {QStringLiteral("TRAN_NUMERO"), QStringLiteral("TRAN_CONC"), QStringLiteral("TERC_NIT"),
+    d.buscar_por = {QStringLiteral("TRAN_NUMERO"), QStringLiteral("TRAN_FECHA"), QStringLiteral("TRAN_CONC"),
                     QStringLiteral("TRAN_REFER")};
+    // A branch also sees what is sent to its warehouses, and the company-wide transfers.
+    d.sucursal = Definicion::Sucursal::PrefijoODestino;
+    d.columna_destino = QStringLiteral("TRAN_BODDES");
+    d.opcion_abrir = 31;
     d.opcion_anular = 32;
-    d.nombre = QStringLiteral("el traslado");
+    d.nombre = QStringLiteral("la traslado");
     d.nombre_eliminar = QStringLiteral("el traslado");
     return d;
 }
