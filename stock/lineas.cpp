@@ -569,7 +569,10 @@ bool TEdicionLineas::poste()
     if (!abierta()) return true;
     mensaje.clear();
     const QString articulo = linea.value(m_reglas.col.articulo).toString();
-    if (quitar_sin_lote && es_lote && !articulo.isEmpty() && linea.value(m_reglas.col.lote).toString().trimmed().isEmpty()) {
+    // A loaded line kept with a zero quantity stays as it is, lot or not.
+    const bool cero_aceptado = cargando && linea.value(m_reglas.col.cantidad).toDouble() == 0;
+    if (quitar_sin_lote && !cero_aceptado && es_lote && !articulo.isEmpty() &&
+        linea.value(m_reglas.col.lote).toString().trimmed().isEmpty()) {
         quitadas << articulo;
         cancele();
         return false;

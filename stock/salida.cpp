@@ -208,6 +208,7 @@ TSalida::TSalida()
           d.columna_orden_id = QStringLiteral("SALI_ORDENID");
           d.columna_consolida = QStringLiteral("SALI_CONSOLIDA");
           d.precio = false; // the exit leaves at the average cost, not at the order's price
+          d.acepta_cero = false;
           d.quitar_sin_lote = true;
           d.encabezado = [this](const QVariantMap &o) {
               const auto v = [&o](const char *c) { return o.value(QLatin1String(c)).toString().trimmed(); };

@@ -269,6 +269,7 @@ TTraslado::TTraslado()
           d.columna_orden_id = QStringLiteral("TRAN_ORDENID");
           d.columna_consolida = QStringLiteral("TRAN_CONSOLIDA");
           d.verificar = config.verificar_orden;
+          d.quitar_sin_lote = true;
           d.encabezado = [this](const QVariantMap &o) {
               doc.asigne(QStringLiteral("TRAN_CONC"), txt(o, QStringLiteral("ORIN_CONC")));
               if (!txt(o, QStringLiteral("TERC_NIT")).isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), txt(o, QStringLiteral("TERC_NIT")));
