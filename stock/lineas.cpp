@@ -352,6 +352,27 @@ void TLineasDocumento::proponga_lote(QVariantMap &l, const QString &bodega) cons
     l.insert(col.vence, vence_lote(articulo, bodega, lote));
 }
 
+bool TLineasDocumento::revise_saldo_lote(QVariantMap &l, const QString &bodega, const QDate &fecha, bool tomar_saldo) const
+{
+    const QString articulo = txt(l, col.articulo), lote = txt(l, col.lote).trimmed();
+    const double f = num(l, col.factor) == 0 ? 1.0 : num(l, col.factor);
+    const double base = TfdmArt::fijo4(num(l, col.cantidad) * f);
+    if (articulo.isEmpty() || lote.isEmpty() || base <= 0) return true;
+    const double saldo =
+        fdm->Velmora.scalar(QStringLiteral("SELECT SALDO FROM SALDO_LOTE_FECHA(?, ?, ?, ?)"), {articulo, bodega, lote, fecha})
+            .toDouble();
+    if (saldo >= base) return true;
+    dialogs().info(QStringLiteral("El saldo del lote es insuficiente. Disponible:") + NumberMask::format(saldo, QStringLiteral("#,##0.00")));
+    if (tomar_saldo) {
+        // The balance is in base units; the line keeps its unit.
+        l.insert(col.cantidad, TfdmArt::fijo4(std::max(saldo, 0.0) / f));
+        return true;
+    }
+    l.insert(col.lote, QString());
+    l.insert(col.vence, QVariant());
+    return false;
+}
+
 QVariant TLineasDocumento::vence_lote(const QString &articulo, const QString &bodega, const QString &lote)
 {
     return fdm->Velmora.scalar(QStringLiteral("SELECT LOTE_VENCE FROM LOTES WHERE ARTI_COD = ? AND BODE_COD = ? AND LOTE_NRO = ?"),

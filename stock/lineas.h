@@ -92,6 +92,10 @@ public:
     void proponga_lote(QVariantMap &linea, const QString &bodega) const;
     // Expiry of a lot of an article in a warehouse; null when the lot is not there.
     static QVariant vence_lote(const QString &articulo, const QString &bodega, const QString &lote);
+    // The lot's balance in `bodega` at `fecha` against the line's base quantity: a short balance
+    // is said ("El saldo del lote es insuficiente. Disponible:"), then the quantity takes it in
+    // the line's unit (`tomar_saldo`) or the lot is cleared. False when the lot was cleared.
+    bool revise_saldo_lote(QVariantMap &linea, const QString &bodega, const QDate &fecha, bool tomar_saldo) const;
     // A serial typed on row `fila` of `seriales`: the refusal message (empty: accepted). A serial
     // in stock in the warehouse, or used on another row of this document, is refused.
     // Where serials leave (`entrada` false), the serial must be in stock there instead.

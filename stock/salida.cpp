@@ -312,28 +312,13 @@ bool TSalida::revise_lote()
     const ColumnasLinea &c = reglas.col;
     const QString articulo = l.value(c.articulo).toString(), lote = l.value(c.lote).toString().trimmed();
     const QString bodega = l.value(c.bodega).toString();
-    const double f = l.value(c.factor).toDouble() == 0 ? 1.0 : l.value(c.factor).toDouble();
-    const double base = TfdmArt::fijo4(l.value(c.cantidad).toDouble() * f);
     if (articulo.isEmpty() || lote.isEmpty()) return true;
     l.insert(c.vence, TLineasDocumento::vence_lote(articulo, bodega, lote));
-    if (base <= 0) return true;
     // An assembled article is made as it leaves: its lot has no balance to check.
     if (fdm->Velmora.scalar(QStringLiteral("SELECT ARTI_ENSAMBLE FROM ARTICULO WHERE ARTI_COD = ?"), {articulo}).toString() ==
         QLatin1String("S"))
         return true;
-    const double saldo =
-        fdm->Velmora.scalar(QStringLiteral("SELECT SALDO FROM SALDO_LOTE_FECHA(?, ?, ?, ?)"), {articulo, bodega, lote, lineas.fecha()})
-            .toDouble();
-    if (saldo >= base) return true;
-    dialogs().info(QStringLiteral("El saldo del lote es insuficiente. Disponible:") + NumberMask::format(saldo, QStringLiteral("#,##0.00")));
-    if (config.lote_sin_cantidad) {
-        // The balance is in base units; the line keeps its unit.
-        l.insert(c.cantidad, TfdmArt::fijo4(std::max(saldo, 0.0) / f));
-        return true;
-    }
-    l.insert(c.lote, QString());
-    l.insert(c.vence, QVariant());
-    return false;
+    return reglas.revise_saldo_lote(l, bodega, lineas.fecha(), config.lote_sin_cantidad);
 }
 
 void TSalida::reemplace(const QString &pregunta)

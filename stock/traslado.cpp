@@ -491,6 +491,12 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
         return true;
     }
     if (campo == c.lote) {
+        // The origin lot's balance first: short, the quantity takes it or the lot is cleared.
+        if (l.es_lote && !txt(linea, c.lote).isEmpty()) {
+            const QVariant v = TLineasDocumento::vence_lote(articulo, origen(), txt(linea, c.lote));
+            if (v.isValid() && !v.isNull()) linea.insert(c.vence, v);
+            if (!reglas.revise_saldo_lote(linea, origen(), fecha, config.lote_sin_cantidad)) return false;
+        }
         const QString lote = txt(linea, c.lote);
         if (lote.isEmpty()) return true;
         linea.insert(QStringLiteral("TRAS_LOTEDES"), lote);

@@ -5,6 +5,7 @@
 // row), annulment, the reversal lines, the print rows and the confirmation in the view.
 
 #include "tests/support/entorno.h"
+#include "platform/rounding.h"
 #include "catalog/replica.h"
 #include "platform/fbconnection.h"
 #include "stock/traslado.h"
@@ -234,6 +235,45 @@ private slots:
         QVERIFY(l.value("TRAS_LOTE").toString().startsWith("L7"));
         QCOMPARE(l.value("TRAS_LOTEDES"), l.value("TRAS_LOTE"));
         QVERIFY(l.value("LOTE_VENCE").toDate().isValid());
+    }
+
+    // An origin lot short of the line's quantity is said with its balance, then cleared, or with
+    // the suggestion switch on the quantity takes the balance.
+    void lotBalanceAtTheOrigin_data()
+    {
+        QTest::addColumn<QString>("sugerir");
+        QTest::newRow("lot cleared") << "NO";
+        QTest::newRow("quantity takes the balance") << "SI";
+    }
+    void lotBalanceAtTheOrigin()
+    {
+        QFETCH(QString, sugerir);
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", sugerir);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "IGNORAR");
+        const QString lote = uno("SELECT FIRST 1 LOTE_NRO FROM LOTES WHERE ARTI_COD = 'A000007' AND BODE_COD = '01' AND "
+                                 "LOTE_SALDO > 0 ORDER BY LOTE_NRO")
+                                 .toString();
+        QVERIFY(!lote.isEmpty());
+        const double saldo = lote.isEmpty() ? 0 : this->lote("A000007", "01", lote.toLatin1().constData());
+        auto t = traslado();
+        QVERIFY(t->lineas.inserte());
+        t->lineas.asigne("TRAS_CODBAR", "A000007");
+        t->lineas.asigne("TRAS_CANT", saldo + 5);
+        dialogs->clear();
+        const bool ok = t->lineas.asigne("TRAS_LOTE", lote);
+        QCOMPARE(dialogs->texts().value(0), QStringLiteral("El saldo del lote es insuficiente. Disponible:") +
+                                                NumberMask::format(saldo, QStringLiteral("#,##0.00")));
+        if (sugerir == "SI") {
+            QVERIFY(ok);
+            QCOMPARE(t->lineas.linea.value("TRAS_CANT").toDouble(), saldo);
+            QCOMPARE(t->lineas.linea.value("TRAS_LOTEDES").toString(), lote);
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(t->lineas.linea.value("TRAS_LOTE").toString(), QString());
+        }
+        t->lineas.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "NO");
     }
 
     void fillers()
