@@ -420,8 +420,9 @@ bool TLineasDocumento::paso_codigo(QVariantMap &l, const QDate &fecha, QString &
     const QString codigo = txt(l, col.articulo);
     if (codigo.isEmpty()) return true;
     const QString bodega = txt(l, col.bodega);
-    if (opc.filtrar_bodega_grupo && !fdmart->grupo_bodega(codigo, bodega)) {
-        dialogs().message(DialogService::Information, QStringLiteral("Artículo no válido en la bodega ") + bodega);
+    const QString grupos = opc.bodega_grupo ? opc.bodega_grupo() : bodega;
+    if (opc.filtrar_bodega_grupo && !fdmart->grupo_bodega(codigo, grupos)) {
+        dialogs().message(DialogService::Information, QStringLiteral("Artículo no válido en la bodega ") + grupos);
         l.insert(col.codbar, QString());
         l.insert(col.articulo, QString());
         return false;

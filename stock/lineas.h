@@ -56,6 +56,8 @@ public:
         // The consumption tax is kept per line unit (the base unit's tax × factor), or per base unit.
         bool consumo_en_unidad = true;
         bool filtrar_bodega_grupo = false;
+        // The warehouse whose inventory groups an article must belong to (unset: the line's).
+        std::function<QString()> bodega_grupo;
         bool vence_obligatorio = true;   // a lot line needs its lot's expiry (entries and transfers)
         bool admite_cero = false;        // a zero quantity is a line's value (a count of nothing)
         QString accion_maximo = QStringLiteral("IGNORAR");

@@ -280,6 +280,8 @@ TTraslado::TTraslado()
       }())
 {
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) { return despues_campo(l, campo); };
+    // The goods must be of the groups the destination takes.
+    reglas.opc.bodega_grupo = [this] { return destino(); };
     // With "VERIFICAR CODIGOS DE LA ORDEN" every typed article must be on the order in use.
     lineas.despues_articulo = [this](TEdicionLineas &l) { return ordenes.verifique_articulo(l); };
 }

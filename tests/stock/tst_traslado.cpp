@@ -276,6 +276,37 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "NO");
     }
 
+    // With the warehouses filtered by inventory group, an article must be of a group the
+    // destination takes, whatever the origin takes.
+    void destinationGroupsFilterTheArticles()
+    {
+        // G1 takes no group, G2 takes A000006's.
+        const QString grupo = uno("SELECT GRUP_COD FROM ARTICULO WHERE ARTI_COD = 'A000006'").toString();
+        const QString ajeno = uno("SELECT FIRST 1 ARTI_COD FROM ARTICULO WHERE GRUP_COD <> ? AND COALESCE(ESAR_COD, 'A') <> 'I' "
+                                  "AND ARTI_EXIST IN ('N', 'B') ORDER BY ARTI_COD",
+                                  {grupo})
+                                  .toString();
+        QVERIFY(!ajeno.isEmpty());
+        env->companySql("INSERT INTO BODEGA (BODE_COD, BODE_NOM, BODE_ACTIVA, SUCU_ID) VALUES ('G1', 'SIN GRUPOS', 'S', 0)");
+        env->companySql("INSERT INTO BODEGA (BODE_COD, BODE_NOM, BODE_ACTIVA, SUCU_ID) VALUES ('G2', 'UN GRUPO', 'S', 0)");
+        env->companySql("INSERT INTO BODEGA_GRUPOS (BODE_COD, BODG_ITEM, BODG_GRUPO) VALUES ('G2', 1, ?)", {grupo});
+        configure("INVENTARIO", "EXISTENCIAS", "FILTRAR BODEGAS POR GRUPO DE INVENTARIO", "SI");
+        auto t = traslado();
+        QVERIFY(t->cambie_origen("G1"));
+        QVERIFY(t->cambie_destino("G2"));
+        QVERIFY(t->lineas.inserte());
+        QVERIFY(t->lineas.asigne("TRAS_CODBAR", "A000006"));
+        QCOMPARE(t->lineas.linea.value("ARTI_COD").toString(), QString("A000006"));
+        t->lineas.cancele();
+        dialogs->clear();
+        QVERIFY(t->lineas.inserte());
+        QVERIFY(!t->lineas.asigne("TRAS_CODBAR", ajeno));
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Artículo no válido en la bodega G2")});
+        QCOMPARE(t->lineas.linea.value("ARTI_COD").toString(), QString());
+        t->lineas.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "FILTRAR BODEGAS POR GRUPO DE INVENTARIO", "NO");
+    }
+
     void fillers()
     {
         auto t = traslado();
