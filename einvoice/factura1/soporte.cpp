@@ -234,7 +234,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     } else if (!obs.isEmpty()) {
         f.e("T", "textolibre", obs);
     }
-    if (!nota && s.extra > 0) f.e("T", "totalcargos", m(s.extra, "#0.00"));
+    if (s.extra > 0) f.e("T", "totalcargos", m(s.extra, "#0.00"));
     // A note's operation: "10" for a supplier the print data marks resident, else "11".
     f.e("T", "tipoOpera", !nota || s.residente_impreso.value_or(false) ? QStringLiteral("10") : QStringLiteral("11"));
     const AjustadoSoporteFE &a = s.ajustado;

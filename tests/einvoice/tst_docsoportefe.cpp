@@ -562,14 +562,17 @@ private slots:
         QVERIFY(nota.contains(QStringLiteral("<importe>2280.00</importe>")));
 
         // A note's own split goes line by line (exempt, 19 %), its taxes by the split; its
-        // subtotal is its amount with its discount off, on the base before the discount.
+        // subtotal is its amount with its discount off, on the base before the discount; its
+        // extra value is its charge.
         const QVariantList antes = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT NDPR_MONTO, NDPR_ADICIONAL FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = 2"));
+            QStringLiteral("SELECT NDPR_MONTO, NDPR_ADICIONAL, NDPR_EXTRA FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = 2"));
+        const QVariant extra_antes = antes.value(2);
         x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_BASE0 = 2000, NDPR_BASE1 = NDPR_MONTO - 2000, NDPR_IVA1 = 1900, "
-                "NDPR_DTO1M = 500 WHERE NDPR_ID = 2");
+                "NDPR_DTO1M = 500, NDPR_EXTRA = 750 WHERE NDPR_ID = 2");
         n.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_NOTADBPR(2)"));
         const QString partida = ComposicionFE::documento_soporte_factura1(n);
-        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_BASE0 = NULL, NDPR_BASE1 = NULL, NDPR_IVA1 = NULL, NDPR_DTO1M = 0 WHERE NDPR_ID = 2");
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_BASE0 = NULL, NDPR_BASE1 = NULL, NDPR_IVA1 = NULL, NDPR_DTO1M = 0, NDPR_EXTRA = ? "
+                "WHERE NDPR_ID = 2", {extra_antes});
         const double neto = antes.value(0).toDouble() - antes.value(1).toDouble();
         QCOMPARE(partida.count(QStringLiteral("<Det>")), 2);
         for (const QString &t : {QStringLiteral("<identificacionproductos>01</identificacionproductos>"),
@@ -577,7 +580,8 @@ private slots:
                                  QStringLiteral("<subtotal>%1</subtotal>").arg(neto, 0, 'f', 2),
                                  QStringLiteral("<totalsindescuento>%1</totalsindescuento>").arg(neto, 0, 'f', 2),
                                  QStringLiteral("<baseimpuesto>%1</baseimpuesto>").arg(neto + 500, 0, 'f', 2),
-                                 QStringLiteral("<totaldescuentos>500.00</totaldescuentos>")})
+                                 QStringLiteral("<totaldescuentos>500.00</totaldescuentos>"),
+                                 QStringLiteral("<totalcargos>750.00</totalcargos>")})
             QVERIFY2(partida.contains(t), qPrintable(t + QLatin1Char('\n') + partida));
         // The return's lines: their base before taxes (a return line's TOTAL carries them).
         const QVariantMap linea = d.datos.value(0);
