@@ -452,11 +452,10 @@ void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap 
         doc.avise(texto_falla(e));
         return;
     }
+    // The state's words are told whatever they say; only the authorised text fetches the code.
     const QString m = valor_soap(e, "message");
-    if (m != texto_autorizado(doc)) {
-        doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
-        return;
-    }
+    doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
+    if (m != texto_autorizado(doc)) return;
     descargue_soporte(doc, op, true, ruta);
 }
 

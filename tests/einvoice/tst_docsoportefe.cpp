@@ -762,6 +762,8 @@ private slots:
             QVERIFY(log(FamiliaFE::facturas_compra()).contains(QStringLiteral("Descarga CUDS doc soporte FT0000001")));
         }
         QVERIFY(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QString::fromLatin1(mensaje).trimmed()));
+        // The state's own words follow, the authorised text too.
+        if (!estado.isEmpty()) QVERIFY2(x.e.dialogs->texts().contains(QString::fromLatin1(estado)), qPrintable(x.e.dialogs->texts().join('|')));
     }
 
     // Every failure says why, stores nothing and keeps the file; the next opening sends again.
