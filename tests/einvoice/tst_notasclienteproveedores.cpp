@@ -407,6 +407,20 @@ private slots:
         QVERIFY(q.at(0).body.contains("<FtechAction.documentStatusFile"));
         QVERIFY(q.at(1).body.contains("<FtechAction.getCUFEFile " + espacio + ">") && q.at(1).body.contains("<folio>90006</folio>"));
         QVERIFY(!QFile::exists(archivo(QStringLiteral("ND90006.XML"))));
+
+        // Marked without reference, naming an invoice the company does not hold: sent without its
+        // reference or numbering, paid on credit.
+        init();
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'S', NDCL_FACTELE = 'FE00099999' WHERE NDCL_ID = ?", {kFacturatech});
+        x.server->setAnswers({subida("T-907"), estado("PROCESSING")});
+        const ResultadoFE sin = abra(kFacturatech);
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'N', NDCL_FACTELE = 'FE00090001' WHERE NDCL_ID = ?", {kFacturatech});
+        QCOMPARE(sin.estado, ResultadoFE::Rechazado);
+        QVERIFY2(!x.server->requests().isEmpty(), qPrintable(sin.texto));
+        const QString sin_ref = xml_soap(x.server->requests().at(0).body);
+        for (const char *t : {"<ENC_21>30</ENC_21>", "<MEP_1>1</MEP_1>", "<MEP_2>2</MEP_2>"})
+            QVERIFY2(sin_ref.contains(QLatin1String(t)), t);
+        QVERIFY(!sin_ref.contains(QLatin1String("<REF>")) && !sin_ref.contains(QLatin1String("<DRF>")));
     }
 
     // FACTURATECH: a note that goes by its invoice's numbering has no numbering of its own to
