@@ -153,6 +153,7 @@ Qt::ItemFlags ModeloLineas::flags(const QModelIndex &index) const
 bool ModeloLineas::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     rechazo = false;
+    campo_cursor.clear();
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int f = fieldOfColumn(index.column());
     if (f < 0) return false;

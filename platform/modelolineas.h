@@ -42,6 +42,9 @@ public:
     std::function<bool()> nueva_arriba;
     // The last value written was refused with a message (the cell is edited again).
     bool rechazo = false;
+    // The field whose cell the cursor goes to after the last value written (empty: the grid's
+    // own move), set by the document's hook when its rules say where a refusal is corrected.
+    QString campo_cursor;
 
     // Grid rows: the stored ones and the pending one; the dataset row of a grid row (-1: the
     // pending row or none) and the grid row of the pending row (-1: none).

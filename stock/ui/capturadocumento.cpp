@@ -132,6 +132,7 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         return false;
     }
     FbConnection::guarded([&] { l.asigne(c, v); });
+    m_modelo->campo_cursor = l.columna_cursor;
     if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
     return true;
 }
@@ -259,22 +260,33 @@ void DelegadoLineas::setEditorData(QWidget *ed, const QModelIndex &i) const
 
 void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
 {
-    if (auto *c = qobject_cast<QComboBox *>(ed))
-        m->setData(i, c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed() : c->currentText().toUpper(),
-                   Qt::EditRole);
-    else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
-        auto *modelo = dynamic_cast<ModeloLineas *>(m);
-        if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
-        // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
-        auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
-        if (!vista) return;
-        const QPersistentModelIndex p(i);
+    auto *c = qobject_cast<QComboBox *>(ed);
+    auto *l = qobject_cast<QLineEdit *>(ed);
+    if (!c && !l) return;
+    const bool ok = c ? m->setData(i,
+                                   c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed()
+                                                                                   : c->currentText().toUpper(),
+                                   Qt::EditRole)
+                      : m->setData(i, l->text(), Qt::EditRole);
+    auto *modelo = dynamic_cast<ModeloLineas *>(m);
+    auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
+    if (!modelo || !vista) return;
+    if (!modelo->campo_cursor.isEmpty() && modelo->columna(modelo->campo_cursor) >= 0) {
+        // The rules name the cell where the refusal is corrected: the cursor waits there.
+        const QPersistentModelIndex p(i.siblingAtColumn(modelo->columna(modelo->campo_cursor)));
         QTimer::singleShot(0, vista, [vista, p] {
-            if (!p.isValid()) return;
-            vista->setCurrentIndex(p);
-            vista->edit(p);
+            if (p.isValid()) vista->setCurrentIndex(p);
         });
+        return;
     }
+    if (!l || ok || !modelo->rechazo) return;
+    // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
+    const QPersistentModelIndex p(i);
+    QTimer::singleShot(0, vista, [vista, p] {
+        if (!p.isValid()) return;
+        vista->setCurrentIndex(p);
+        vista->edit(p);
+    });
 }
 
 // ---- the capture window ---------------------------------------------------------------------------
