@@ -112,7 +112,10 @@ ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const Q
             rechazada = rechazada || !estado.isEmpty();
             continue;
         }
-        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) continue;
+        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) {
+            if (EstrategiasFE::de(familia()).biblioteca.detiene_lectura) break;
+            continue;
+        }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
             doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3)));
             return EstadoRemoto::Desconocido;
@@ -320,9 +323,13 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             bloqueo_punto_venta(doc);
             continue;
         }
-        if (c.value(2) != documento) continue;
+        if (c.value(2) != documento) {
+            if (llamada.detiene_lectura) break;
+            continue;
+        }
         if (con_adjuntos && c.value(9) != QLatin1String("1")) {
             doc.avise(familia().texto_no_aprobada());
+            if (llamada.detiene_lectura) break;
             continue;
         }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {

@@ -252,9 +252,10 @@ private slots:
         QVERIFY(pdf.size() > 1000);
     }
 
-    // The sales return's answer: a line for another document tells nothing, one not approved
-    // tells it once, each refused line is told; an old answer that cannot be removed is set
-    // aside and the send goes on.
+    // The sales return's answer: a line for another document ends the reading without a word,
+    // one not approved tells it once and ends it too (an acceptance after either is not read),
+    // each refused line is told, no answer names the note; an old answer that cannot be removed
+    // is set aside and the send goes on.
     void devolucion_data()
     {
         QTest::addColumn<QByteArray>("respuesta");
@@ -268,6 +269,19 @@ private slots:
                                      << false << false
                                      << QStringList{QStringLiteral("Factura no aprobada por la DIAN, Si no hay una causal de rechazo puede "
                                                                    "ser una intermitencia en la comunicación, reintente en un momento.")};
+        const QByteArray no_aprobada = "1|200|NP1|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|0|NP1\r\n";
+        QTest::newRow("otro documento, luego la nota")
+            << QByteArray("1|200|NP9|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|1|NP9\r\n" + aceptada) << false
+            << false << QStringList();
+        QTest::newRow("no aprobada, luego aceptada")
+            << no_aprobada + aceptada << false << false
+            << QStringList{QStringLiteral("Factura no aprobada por la DIAN, Si no hay una causal de rechazo puede "
+                                          "ser una intermitencia en la comunicación, reintente en un momento.")};
+        QTest::newRow("rechazada, luego aceptada")
+            << QByteArray("1|500|NP1|||Error interno\r\n") + aceptada << false << true
+            << QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|500|NP1|||Error_interno")};
+        QTest::newRow("sin respuesta") << QByteArray() << false << false
+                                       << QStringList{QStringLiteral("Error enviando la Nota Crédito electrónica NP000001")};
         QTest::newRow("rechazada") << QByteArray("1|500|NP1|||Error interno\r\n") << false << false
                                    << QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|500|NP1|||Error_interno")};
         QTest::newRow("respuesta vieja que no se borra") << aceptada << true << true << QStringList();
@@ -294,7 +308,10 @@ private slots:
         // A folder by the answer's name cannot be removed as a file.
         QFile::remove(trabajo + QStringLiteral("/hkafact21fresult.txt"));
         if (vieja) QVERIFY(QDir().mkpath(trabajo + QStringLiteral("/hkafact21fresult.txt/dentro")));
-        escriba(QStringLiteral("respuesta.txt"), respuesta);
+        if (respuesta.isEmpty())
+            escriba(QStringLiteral("sin_respuesta"), "");
+        else
+            escriba(QStringLiteral("respuesta.txt"), respuesta);
         CaminoBibliotecaFE(FamiliaFE::devoluciones()).enviar(d);
         const QString codigo =
             fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
