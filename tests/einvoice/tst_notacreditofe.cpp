@@ -126,6 +126,8 @@ private slots:
         QVERIFY2(q.body.startsWith(c.inicio), q.body.left(120).constData());
         const QString l = x.log();
         QVERIFY2(l.contains(QString::fromUtf8(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
+        // The body follows the record.
+        QVERIFY2(l.contains(QString::fromUtf8(c.inicio)), qPrintable(l.right(400)));
         QVERIFY(!l.contains(QStringLiteral("demo-token")));
 
         x.server->clearRequests();
