@@ -148,8 +148,17 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
         const QUrl u(p.url);
         h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
     }
+    // The request address's own path (with its query) and host, for the rows that name them.
+    const QUrl direccion(p.url);
+    QString ruta = direccion.path(QUrl::FullyEncoded);
+    if (ruta.isEmpty()) ruta = QStringLiteral("/");
+    if (direccion.hasQuery()) ruta += QLatin1Char('?') + direccion.query(QUrl::FullyEncoded);
+    const QString host_direccion =
+        direccion.port() > 0 ? direccion.host() + QLatin1Char(':') + QString::number(direccion.port()) : direccion.host();
     auto llene = [&](QString s) {
         s.replace(QLatin1String("{host}"), h);
+        s.replace(QLatin1String("{ruta}"), ruta);
+        s.replace(QLatin1String("{host_direccion}"), host_direccion);
         s.replace(QLatin1String("{token}"), doc.token_clave);
         s.replace(QLatin1String("{sesion}"), doc.token_sesion);
         s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));

@@ -64,8 +64,9 @@ struct DocumentoFE
 
 // One row of the request hooks: the lines a provider's requests of one kind carry. In the
 // lines, {host} is the provider's host (the test host in test mode), {token} the provider
-// token, {sesion} the login token, {longitud} the body's length in bytes and {documento} the
-// document name.
+// token, {sesion} the login token, {longitud} the body's length in bytes, {documento} the
+// document name, and {ruta} and {host_direccion} the path (with its query) and the host of the
+// request's address.
 struct GanchoFE
 {
     QString proveedor;     // provider key

@@ -123,6 +123,14 @@ private slots:
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QString::fromLatin1(c.linea));
         QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
+        // DIANVELMORA's note goes with its own lines only, the address's host first.
+        if (clave == QLatin1String("DIANVELMORA"))
+            QCOMPARE(q.headerLines(), (QStringList{QStringLiteral("Host: 127.0.0.1:%1").arg(x.server->port()),
+                                                   QStringLiteral("Authorization: Bearer demo-token-dianvelmora"),
+                                                   QStringLiteral("Content-Type: application/json"),
+                                                   QStringLiteral("User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)"),
+                                                   QStringLiteral("Content-Length: %1").arg(q.body.size()),
+                                                   QStringLiteral("Connection: Keep-Alive"), QStringLiteral("Cache-Control: no-cache")}));
         QVERIFY2(q.body.startsWith(c.inicio), q.body.left(120).constData());
         const QString l = x.log();
         QVERIFY2(l.contains(QString::fromUtf8(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
@@ -259,6 +267,15 @@ private slots:
         QCOMPARE(abra(QStringLiteral("NV")).estado, ResultadoFE::Rechazado);
         QCOMPARE(cude(QStringLiteral("NV")), QString());
         QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Regla: CAJ45, Rechazo: NIT del adquiriente no existe")});
+        // A refusal shows the first 300 characters of the answer.
+        x.e.dialogs->clear();
+        Answer largo;
+        largo.status = 500;
+        largo.contentType = QStringLiteral("text/plain");
+        largo.body = "Error " + QByteArray(400, 'x');
+        x.server->setAnswers({largo});
+        QCOMPARE(abra(QStringLiteral("NV")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QString::fromLatin1(largo.body.left(300))});
 
         x.server->clearRequests();
         x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");
