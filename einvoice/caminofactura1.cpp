@@ -108,6 +108,7 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
         factura.estado_existente = QStringLiteral("01");
         factura.texto_existente = QStringLiteral("Factura previamente enviada con CUFE: ");
         factura.guarda_respuesta = true;
+        factura.intermitencia = true;
         PasosFactura1 nota{33, QStringLiteral("Autenticacion envio de DEVOLUCION "), QStringLiteral("Envio DEVOLUCION "), QString(),
                            QStringLiteral("Envio Representacion grafica ")};
         nota.miembro_aceptado = QStringLiteral("Valido");
@@ -219,7 +220,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
             if (adjunto(doc, cufe, true)) representacion(doc, cufe);
             return;
         }
-        doc.avise(estado == QLatin1String("666") ? intermitencia : error);
+        doc.avise(pf.intermitencia && estado == QLatin1String("666") ? intermitencia : error);
         return;
     }
     if (miembro(respuesta, pf.miembro_aceptado).trimmed() == pf.valor_aceptado) {

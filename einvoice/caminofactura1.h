@@ -40,6 +40,9 @@ public:
         bool conserva_pdf = false;
         // Told before the answer when an accepted login brings no token (empty: as a refusal).
         QString texto_sin_token;
+        // An error answer with StatusCode 666 is told as the authority's intermittence (the
+        // invoice's); otherwise its error text is shown.
+        bool intermitencia = false;
     };
     // The row of the family's document type; no titles, log or attachments otherwise.
     static PasosFactura1 pasos(const FamiliaFE &familia);

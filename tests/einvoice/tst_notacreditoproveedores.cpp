@@ -313,6 +313,10 @@ private slots:
                                           << QStringLiteral("\"Regla 90: nota sin factura\"") << false;
         QTest::newRow("FACTURA1 error") << QStringLiteral("NF") << QList<Answer>{kLogin, respuesta(200, "{\"error\" : \"Nit no habilitado\"}")}
                                         << QStringLiteral("Nit no habilitado") << false;
+        // The credit note tells the provider's error whatever its status code.
+        QTest::newRow("FACTURA1 error 666") << QStringLiteral("NF")
+                                            << QList<Answer>{kLogin, respuesta(200, "{\"error\" : \"Timeout DIAN\", \"StatusCode\" : 666}")}
+                                            << QStringLiteral("Timeout DIAN") << false;
         QTest::newRow("FACTURA1 login 500") << QStringLiteral("NF") << QList<Answer>{e500} << QStringLiteral("Error, respuesta:500-Server Error") << false;
         QTest::newRow("FACTURA1 envio 500") << QStringLiteral("NF") << QList<Answer>{kLogin, e500} << QStringLiteral("Server Error") << false;
         QTest::newRow("FACTURA1 basura") << QStringLiteral("NF") << QList<Answer>{kLogin, basura} << sin_codigo << true;
