@@ -199,6 +199,7 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
     for (const QString &s : c.secrets) ExchangeLog::registerSecret(s);
     c.log = p.log.isEmpty() ? m_familia.archivo_log() : p.log;
     c.title = p.titulo;
+    c.logged = p.registra;
     c.logBody = p.registra_cuerpo;
     c.logBodyText = p.cuerpo_registro;
     c.answerSecrets = p.secretos_respuesta;

@@ -87,6 +87,7 @@ struct PeticionFE
     QString url;              // empty: https:// + host + the path of the hook's request line
     QByteArray metodo = "POST";
     QByteArray cuerpo;
+    bool registra = true;        // false: the exchange leaves no log record
     bool registra_cuerpo = true; // the body follows the log record
     QByteArray cuerpo_registro;  // the body as logged, when it differs (a password left empty)
     QStringList secretos;        // more secrets than the document's credentials

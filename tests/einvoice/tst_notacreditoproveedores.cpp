@@ -265,8 +265,11 @@ private slots:
         QVERIFY(q.at(1).body.contains("<transaccionID>T-31</transaccionID>"));
         QVERIFY(q.at(2).body.contains("<prefijo>NT</prefijo> <folio>1</folio>"));
         const QString l = x.log();
-        for (const char *t : {"Enviar DEVOLUCION NT000001\r\n", "TokenID DEVOLUCION NT000001\r\n", "Descarga CUFE DEVOLUCION NT000001\r\n"})
+        for (const char *t : {"Enviar DEVOLUCION NT000001\r\n", "Descarga CUFE DEVOLUCION NT000001\r\n"})
             QVERIFY2(l.contains(QLatin1String(t)), t);
+        // The state exchange leaves no record and no body follows a record.
+        QVERIFY(!l.contains(QStringLiteral("TokenID DEVOLUCION")));
+        QVERIFY(!l.contains(QStringLiteral("uploadInvoiceFile")) && !l.contains(QStringLiteral("getCUFEFile")));
         QVERIFY(!l.contains(QStringLiteral("demo-token-facturatech")));
     }
 
