@@ -140,6 +140,7 @@ EstrategiasFE de_devolucion()
     // or at one not approved (after its own box).
     e.biblioteca.error_linea = QStringLiteral("Error enviando nota crédito electrónica:");
     e.biblioteca.detiene_lectura = true;
+    e.biblioteca.adjunto_por_resultado = true;
     e.biblioteca.sin_respuesta = QStringLiteral("Error enviando la Nota Crédito electrónica ");
     e.biblioteca.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
     return e;

@@ -321,6 +321,80 @@ private slots:
         QDir(aparte).removeRecursively();
     }
 
+    // The sales return's own representation: rendered under the answer's PDF name, kept in the
+    // return and attached; an attachment whose call does not return 1 tells it once; without a
+    // layout nothing is attached and nothing told. The code stays in every case.
+    void devolucionRepresentacion()
+    {
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "SI");
+        const qint64 devolucion = fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = 'NP'")).toLongLong();
+        const auto limpie = [&] {
+            fdm->Velmora.execute(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL, DEVT_FECHADIAN = NULL, DEVT_REPGRA = NULL "
+                                                "WHERE DEVT_ID = ?"),
+                                 {devolucion});
+        };
+        const auto demo = qScopeGuard([&] {
+            limpie();
+            e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
+        });
+        const QString codigo = QString::fromLatin1(QByteArray("ab12").repeated(24));
+        const QByteArray aceptada = "1|200|NP1|" + codigo.toLatin1() + "|2026-12-05 11:31:00|x|x|x|x|1|NCNP1\r\n";
+        DocumentoFE d = documento();
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = QString::number(devolucion);
+        d.prefijo = QStringLiteral("NP");
+        d.numero = QStringLiteral("000001");
+        d.rep_grafica = QStringLiteral("S");
+        d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
+        QString hecho;
+        d.representacion = [&hecho](const QString &pdf) {
+            hecho = pdf;
+            QFile f(pdf);
+            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 nota\n") > 0;
+        };
+        const auto codigo_guardado = [&] {
+            return fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
+        };
+        CaminoBibliotecaFE c(FamiliaFE::devoluciones());
+
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        c.enviar(d);
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QCOMPARE(codigo_guardado(), codigo);
+        QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
+        QStringList a;
+        for (const QJsonValue &v : l[1][QStringLiteral("argumentos")].toArray()) a << v.toString();
+        QCOMPARE(a, (QStringList{QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"),
+                                 QStringLiteral("demo-clave-proveedor"), QStringLiteral("NP1"), QStringLiteral("1"),
+                                 QStringLiteral("PDF"), QStringLiteral("NCNP1"), QStringLiteral("1"),
+                                 QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(hecho), QStringLiteral("0")}));
+        QVERIFY(hecho.endsWith(QStringLiteral("/NCNP1.PDF")));
+        QVERIFY(!QFile::exists(hecho));
+        QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_REPGRA FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion})
+                    .toByteArray()
+                    .startsWith("%PDF"));
+
+        init();
+        limpie();
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        escriba(QStringLiteral("sin_respuesta_adjunto"), "");
+        c.enviar(d);
+        QCOMPARE(codigo_guardado(), codigo);
+        QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Error enviando la representación gráfica personalizada.")});
+
+        init();
+        limpie();
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        d.representacion = [](const QString &) { return false; };
+        c.enviar(d);
+        QCOMPARE(codigo_guardado(), codigo);
+        QCOMPARE(llamadas().size(), 1);
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+    }
+
     // A health-sector invoice with empty health data: the records in their fixed order.
     void seccionSalud()
     {
