@@ -52,6 +52,28 @@ class TstCaminoBiblioteca : public QObject
         return fdm->Velmora.selectRow(QStringLiteral("SELECT FACT_CUFE, FACT_FECHADIAN, FACT_ESTADO FROM FACTURAS WHERE FACT_ID = ?"),
                                       {id.toLongLong()});
     }
+    // A representation that writes a small PDF where it is asked to, and tells where.
+    static std::function<bool(const QString &)> representacion_escrita(QString *hecho)
+    {
+        return [hecho](const QString &pdf) {
+            *hecho = pdf;
+            QFile f(pdf);
+            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 representacion\n") > 0;
+        };
+    }
+    // The arguments of a recorded call, and those of the attachment of `pdf` named `nombre`.
+    static QStringList argumentos(const QJsonObject &llamada)
+    {
+        QStringList a;
+        for (const QJsonValue &v : llamada[QStringLiteral("argumentos")].toArray()) a << v.toString();
+        return a;
+    }
+    static QStringList adjunto(const QString &documento, const QString &nombre, const QString &pdf)
+    {
+        return {QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"), QStringLiteral("demo-clave-proveedor"),
+                documento, QStringLiteral("1"), QStringLiteral("PDF"), nombre, QStringLiteral("1"),
+                QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(pdf), QStringLiteral("0")};
+    }
     void envie()
     {
         CaminoBibliotecaFE c(FamiliaFE::facturas());
@@ -187,11 +209,7 @@ private slots:
         d.rep_grafica = QStringLiteral("S");
         d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
         QString hecho;
-        d.representacion = [&hecho](const QString &pdf) {
-            hecho = pdf;
-            QFile f(pdf);
-            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 representacion\n") > 0;
-        };
+        d.representacion = representacion_escrita(&hecho);
         c.enviar(d);
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
         QVERIFY(!factura().value(0).toString().isEmpty());
@@ -200,12 +218,7 @@ private slots:
         QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
         QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
         QVERIFY(l[1][QStringLiteral("carpeta")].toString().endsWith(QStringLiteral("/1/ADMIN/adjuntos")));
-        QStringList a;
-        for (const QJsonValue &v : l[1][QStringLiteral("argumentos")].toArray()) a << v.toString();
-        QCOMPARE(a, (QStringList{QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"),
-                                 QStringLiteral("demo-clave-proveedor"), QStringLiteral("FE101"), QStringLiteral("1"),
-                                 QStringLiteral("PDF"), QStringLiteral("FE101"), QStringLiteral("1"),
-                                 QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(hecho), QStringLiteral("0")}));
+        QCOMPARE(argumentos(l[1]), adjunto(QStringLiteral("FE101"), QStringLiteral("FE101"), hecho));
         QVERIFY(hecho.endsWith(QStringLiteral("/FE101.PDF")));
         QVERIFY(!QFile::exists(hecho));
         QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = ?"), {id.toLongLong()})
@@ -348,11 +361,7 @@ private slots:
         d.rep_grafica = QStringLiteral("S");
         d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
         QString hecho;
-        d.representacion = [&hecho](const QString &pdf) {
-            hecho = pdf;
-            QFile f(pdf);
-            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 nota\n") > 0;
-        };
+        d.representacion = representacion_escrita(&hecho);
         const auto codigo_guardado = [&] {
             return fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
         };
@@ -362,15 +371,11 @@ private slots:
         c.enviar(d);
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
         QCOMPARE(codigo_guardado(), codigo);
-        QList<QJsonObject> l = llamadas();
+        const QList<QJsonObject> l = llamadas();
         QCOMPARE(l.size(), 2);
         QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
-        QStringList a;
-        for (const QJsonValue &v : l[1][QStringLiteral("argumentos")].toArray()) a << v.toString();
-        QCOMPARE(a, (QStringList{QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"),
-                                 QStringLiteral("demo-clave-proveedor"), QStringLiteral("NP1"), QStringLiteral("1"),
-                                 QStringLiteral("PDF"), QStringLiteral("NCNP1"), QStringLiteral("1"),
-                                 QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(hecho), QStringLiteral("0")}));
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        QCOMPARE(argumentos(l[1]), adjunto(QStringLiteral("NP1"), QStringLiteral("NCNP1"), hecho));
         QVERIFY(hecho.endsWith(QStringLiteral("/NCNP1.PDF")));
         QVERIFY(!QFile::exists(hecho));
         QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_REPGRA FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion})
