@@ -235,6 +235,7 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
 void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
 {
     if (doc.punto_venta.trimmed().isEmpty() || !fdm) return;
+    if (!m_familia.claves_bloqueo.isEmpty() && !m_familia.claves_bloqueo.contains(m_clave)) return;
     if (fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                            QStringLiteral("BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA")) !=
         QLatin1String("SI"))

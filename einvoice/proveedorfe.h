@@ -168,7 +168,7 @@ public:
 
     // Point-of-sale block after a failure status: with "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE
     // SI ERROR ENVIANDO FACTURA ELECTRONICA" on and a point of sale in the print data, the point
-    // of sale is marked blocked (PTVT_BLOQFE 'S').
+    // of sale is marked blocked (PTVT_BLOQFE 'S'), when the family lets this provider block it.
     void bloqueo_punto_venta(const DocumentoFE &doc) const;
 
     // Stores the unique code (and the validation date and state 99 when given) in the family's

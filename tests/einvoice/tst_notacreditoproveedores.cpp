@@ -242,6 +242,17 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 1")).toString(), QStringLiteral("S"));
         x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N' WHERE PTVT_ID = 1");
         x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = NULL WHERE DEVT_ID = ?", {id(QStringLiteral("NI"))});
+
+        // Another provider's failure leaves the return's point of sale alone.
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = 1 WHERE DEVT_ID = ?", {id(QStringLiteral("NT"))});
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+        x.e.limpie_dialogos();
+        x.server->setAnswers({respuesta(500, "Server Error", QStringLiteral("text/plain"))});
+        QCOMPARE(abra(QStringLiteral("NT")).estado, ResultadoFE::Rechazado);
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "NO");
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = NULL WHERE DEVT_ID = ?", {id(QStringLiteral("NT"))});
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Server Error")});
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 1")).toString(), QStringLiteral("N"));
         QCOMPARE(columna(QStringLiteral("NI"), "DEVT_NRONCE"), QString());
     }
 
