@@ -41,6 +41,9 @@ struct DocumentoFE
     QString fase_envio;    // request kind of the paths with several requests
     // Rows of the print data (impr_factura and its kin), column names in upper case.
     QList<QVariantMap> datos;
+    // The same rows in the procedure's own order when `datos` follows the print's line order
+    // (empty: `datos` is in it already).
+    QList<QVariantMap> datos_procedimiento;
     // Renders the document's graphic representation into the PDF file given; false when the
     // document has no layout to render. Set by the print form (its print engine).
     std::function<bool(const QString &pdf)> representacion;

@@ -257,6 +257,40 @@ private slots:
         QVERIFY(!n.contains(QStringLiteral("invoice_issue_date")));
     }
 
+    // With the return's print ordered by group, DATAICO lists the lines in that order and PLEMSI
+    // in the procedure's own.
+    void ordenDeLineas()
+    {
+        const auto articulos = [&](const QString &prefijo, const QString &orden) {
+            QStringList a;
+            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT ARTICULO FROM IMPR_DEVOLUCION(?, 'N')") + orden,
+                                                             {id(prefijo).toLongLong()}))
+                a << r.value(0).toString().trimmed();
+            return a;
+        };
+        const auto enviados = [&](const char *miembro) {
+            QStringList a;
+            const QJsonObject b = Fixtura::json(QString::fromUtf8(x.server->requests().value(0).body));
+            const QJsonArray items = (b.contains(QStringLiteral("credit_note")) ? b[QStringLiteral("credit_note")].toObject() : b)
+                                         [QStringLiteral("items")].toArray();
+            for (const QJsonValue &i : items) a << i.toObject()[QLatin1String(miembro)].toString();
+            return a;
+        };
+        const QString grupo = QStringLiteral(" ORDER BY GRUPO, ARTIDES");
+        x.e.configure("FACTURACION", "DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO", "GRUPO");
+        const auto deshaga = qScopeGuard([&] { x.e.configure("FACTURACION", "DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO", "NO"); });
+        for (const char *p : {"ND", "NP"}) QVERIFY2(articulos(QLatin1String(p), grupo) != articulos(QLatin1String(p), QString()), p);
+
+        x.server->answer(201, caso(QStringLiteral("DATAICO")).aceptada);
+        QCOMPARE(abra(QStringLiteral("ND")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(enviados("sku"), articulos(QStringLiteral("ND"), grupo));
+
+        x.server->clearRequests();
+        x.server->answer(201, caso(QStringLiteral("PLEMSI")).aceptada);
+        QCOMPARE(abra(QStringLiteral("NP")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(enviados("code"), articulos(QStringLiteral("NP"), QString()));
+    }
+
     // DIANVELMORA: an answer that is not valid stores nothing and shows the service's error; in
     // test mode the note goes to the resource followed by the company token; a return without
     // its invoice goes without the reference.
