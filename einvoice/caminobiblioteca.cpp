@@ -112,7 +112,10 @@ ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const Q
             rechazada = rechazada || !estado.isEmpty();
             continue;
         }
-        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) continue;
+        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) {
+            if (EstrategiasFE::de(familia()).biblioteca.detiene_lectura) break;
+            continue;
+        }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
             doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3)));
             return EstadoRemoto::Desconocido;
@@ -214,9 +217,15 @@ bool CaminoBibliotecaFE::adjunte(const DocumentoFE &doc, BibliotecaFE &lib, cons
                                  const QString &textoSinRespuesta) const
 {
     QFile::remove(QStringLiteral("hkafact21fresult.txt"));
-    lib.EnviarArchivo({conf(QStringLiteral("URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA")), doc.token_empresa,
-                       doc.token_clave, doc.documento(), modo, QStringLiteral("PDF"), nombre, clase, doc.correo_fe,
-                       QDir::toNativeSeparators(ruta), doc.modo_debug ? QStringLiteral("1") : QStringLiteral("0")});
+    const int resultado =
+        lib.EnviarArchivo({conf(QStringLiteral("URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA")), doc.token_empresa,
+                           doc.token_clave, doc.documento(), modo, QStringLiteral("PDF"), nombre, clase, doc.correo_fe,
+                           QDir::toNativeSeparators(ruta), doc.modo_debug ? QStringLiteral("1") : QStringLiteral("0")});
+    if (EstrategiasFE::de(familia()).biblioteca.adjunto_por_resultado) {
+        if (resultado == 1) return true;
+        doc.avise(textoError);
+        return false;
+    }
     bool existe = false;
     const QStringList r = respuesta_adjunto(&existe);
     if (!existe) {
@@ -320,9 +329,13 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             bloqueo_punto_venta(doc);
             continue;
         }
-        if (c.value(2) != documento) continue;
+        if (c.value(2) != documento) {
+            if (llamada.detiene_lectura) break;
+            continue;
+        }
         if (con_adjuntos && c.value(9) != QLatin1String("1")) {
             doc.avise(familia().texto_no_aprobada());
+            if (llamada.detiene_lectura) break;
             continue;
         }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
@@ -367,6 +380,11 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             actual.cambie(adjuntos);
             if (!hecho || !QFile::exists(pdf)) {
                 actual.cambie(trabajo);
+                // Without a layout nothing is attached; the sales return's reading ends with its code.
+                if (llamada.detiene_lectura) {
+                    completa = true;
+                    break;
+                }
                 continue;
             }
             if (si(QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS"))) guarde_representacion(doc, pdf);
