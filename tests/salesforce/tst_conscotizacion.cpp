@@ -7,6 +7,7 @@
 #include "tests/support/entorno.h"
 #include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
+#include "platform/modelolineas.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/ui/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
@@ -243,6 +244,41 @@ private slots:
         }
         configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("COLUMNAS DE DESCUENTO POR ITEM ADICIONALES"),
                   QStringLiteral("NO"));
+    }
+
+    // The description column takes the configured background, written as the former platform
+    // wrote colours (names, numbers with red in the low byte, "$" hexadecimal, system colours);
+    // an empty or unknown value leaves the grid's own.
+    void colorDescripcion_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("nombre") << "clYellow" << QColor(255, 255, 0);
+        QTest::newRow("nombre sin cl") << "MoneyGreen" << QColor(192, 220, 192);
+        QTest::newRow("numero") << "65535" << QColor(255, 255, 0);
+        QTest::newRow("numero azul") << "16711680" << QColor(0, 0, 255);
+        QTest::newRow("hexadecimal") << "$00FF8000" << QColor(0, 128, 255);
+        QTest::newRow("sistema") << "clInfoBk" << QColor(255, 255, 225);
+        QTest::newRow("sistema por numero") << "-16777201" << QColor(240, 240, 240);
+        QTest::newRow("vacio") << "" << QColor();
+        QTest::newRow("ninguno") << "clNone" << QColor();
+        QTest::newRow("desconocido") << "clTurquesa" << QColor();
+    }
+    void colorDescripcion()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QColor, color);
+        const QString clave = QStringLiteral("COLOR DE FONDO PARA LA DESCRIPCION DE ARTICULOS EN DOCUMENTOS");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, valor);
+        fact->id_cotizacion() = QStringLiteral("35001");
+        Tfconscotizacion w;
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QString());
+        QVERIFY(w.abierta());
+        const int d = w.modelo->columna(QStringLiteral("CTDE_DESC"));
+        QCOMPARE(w.modelo->data(w.modelo->index(0, d), Qt::BackgroundRole).value<QColor>(), color);
+        // The other columns keep the grid's colours.
+        QVERIFY(!w.modelo->data(w.modelo->index(0, w.modelo->columna(QStringLiteral("CTDE_CANT"))), Qt::BackgroundRole).isValid());
+        QCOMPARE(dialogs->texts(), QStringList());
     }
 
     void descuentoPie()
