@@ -361,6 +361,46 @@ private slots:
         e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "NO");
         e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "NO");
     }
+
+    // The fixed PDF configured to go with the labels goes only with an invoice that has an
+    // article marked for labels: then after the labels, which name it as not the last one.
+    void fijoSoloConRotulos()
+    {
+        const qint64 fact = id.toLongLong();
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "SI");
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "SI");
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS",
+                    guion.path() + QStringLiteral("/Catalogo"));
+        envie();
+        QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarCustom"));
+
+        init();
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
+                                            "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, 'A000001', "
+                                            "'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
+                             {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000001'"));
+        envie();
+        l = llamadas();
+        fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'N' WHERE ARTI_COD = 'A000001'"));
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "NO");
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "NO");
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS", QString());
+        QCOMPARE(l.size(), 3);
+        const QJsonArray rotulos = l[1][QStringLiteral("argumentos")].toArray(), fijo = l[2][QStringLiteral("argumentos")].toArray();
+        QFile::remove(QDir::fromNativeSeparators(rotulos[9].toString()));
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QCOMPARE(rotulos[6].toString(), QStringLiteral("artfvFE000101"));
+        QCOMPARE(rotulos[4].toString(), QStringLiteral("0"));
+        QCOMPARE(fijo[6].toString(), QStringLiteral("Catalogo"));
+        QCOMPARE(fijo[4].toString(), QStringLiteral("1"));
+        QCOMPARE(fijo[7].toString(), QStringLiteral("2"));
+        QVERIFY(QDir::fromNativeSeparators(fijo[9].toString()).endsWith(QStringLiteral("/Catalogo.pdf")));
+    }
 };
 
 QTEST_MAIN(TstCaminoBiblioteca)
