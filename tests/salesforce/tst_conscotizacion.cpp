@@ -215,6 +215,36 @@ private slots:
         delete vivo.data();
     }
 
+    // Opened from a list that does not offer them, the save, discounts and purchases buttons are
+    // hidden and F2 saves nothing.
+    void botonesOcultos()
+    {
+        opcion53(true);
+        fact->id_cotizacion() = QStringLiteral("35001");
+        Tfconscotizacion w;
+        QVERIFY(w.abierta());
+        const QVariant antes = uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'"));
+        QVERIFY(w.consulta()->asigne(fila_de(*w.consulta(), QStringLiteral("A000002")), QStringLiteral("CTDE_CANT"), 9.0));
+        w.oculte_botones({QStringLiteral("F2: Grabar"), QStringLiteral("Descuentos"), QStringLiteral("F11:Ult.Compras")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char *b : {"SBGrabar", "bDescuentos", "bCompras"}) QVERIFY(!w.findChild<QPushButton *>(QLatin1String(b))->isVisible());
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("bNotas"))->isVisible());
+        QString abierta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                abierta = QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(&w, &f2);
+        QCoreApplication::processEvents();
+        QCOMPARE(abierta, QString());
+        QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")), antes);
+        QCOMPARE(dialogs->texts(), QStringList());
+    }
+
     // A footer discount typed in the window: the discount box the Tab reaches shows its amount at
     // once (5.5 % of the goods, in whole pesos), the quote is saved with it, and its print shows it
     // and adds up with it to the saved total.
