@@ -49,18 +49,21 @@ QString sin_extension(const QString &ruta)
     return n.left(qMax(0, n.size() - 4));
 }
 
+// Whether a line of the invoice carries an article marked for labels.
+bool con_rotulos(const DocumentoFE &doc)
+{
+    return fdm && !fdm->Velmora
+                       .select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = "
+                                              "D.ARTI_COD WHERE A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
+                               {doc.id})
+                       .isEmpty();
+}
+
 // The labels of the invoice's articles marked for labels, as the label form prints them when
-// it is handed the invoice: unattended, to facturacion/artfv<prefix><number>.PDF. Nothing when
-// no line is marked.
+// it is handed the invoice: unattended, to facturacion/artfv<prefix><number>.PDF.
 void escriba_rotulos(const DocumentoFE &doc)
 {
     if (!fdm || !fdmart) return;
-    if (fdm->Velmora
-            .select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-                                   "WHERE A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
-                    {doc.id})
-            .isEmpty())
-        return;
     fdmart->id_rotulos[31] = doc.id;
     fdmart->texto_rotulo = doc.prefijo + doc.numero;
     TImprArticulo::imprima_pdf_traspasos();
@@ -349,8 +352,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             break;
         }
 
-        // The configured fixed PDF (the labels PDF goes with it when it exists).
-        if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos) {
+        // The labels PDF and the configured fixed PDF that goes with the labels; an invoice
+        // without an article marked for labels sends neither.
+        if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos &&
+            (!llamada.rotulos || con_rotulos(doc))) {
             const QString fijo = conf(QStringLiteral("ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS"));
             const QString nombreRotulos = QStringLiteral("artfv") + doc.prefijo + doc.numero;
             const QString pdfRotulos = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\facturacion\\") + nombreRotulos + QStringLiteral(".PDF"));

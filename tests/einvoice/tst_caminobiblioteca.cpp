@@ -80,6 +80,28 @@ class TstCaminoBiblioteca : public QObject
         DocumentoFE d = documento();
         c.enviar(d);
     }
+    // A third line of the invoice with an article marked for labels, or none.
+    void rotulado(bool si)
+    {
+        const qint64 fact = id.toLongLong();
+        if (si)
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
+                                                "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, "
+                                                "'A000001', 'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
+                                 {fact});
+        else
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = ? WHERE ARTI_COD = 'A000001'"),
+                             {si ? QStringLiteral("S") : QStringLiteral("N")});
+    }
+    // Both label settings, with the attachments' address.
+    void claves_rotulos(bool si)
+    {
+        const QString v = si ? QStringLiteral("SI") : QStringLiteral("NO");
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", v);
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", v);
+    }
 
 private slots:
     void initTestCase()
@@ -426,15 +448,8 @@ private slots:
     // unattended to facturacion/artfv<prefix><number>.PDF and go as the first attachment.
     void rotulosAdjuntos()
     {
-        const qint64 fact = id.toLongLong();
-        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
-        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "SI");
-        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "SI");
-        fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
-                                            "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, 'A000001', "
-                                            "'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
-                             {fact});
-        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000001'"));
+        claves_rotulos(true);
+        rotulado(true);
         envie();
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
         const QList<QJsonObject> l = llamadas();
@@ -452,10 +467,39 @@ private slots:
         QVERIFY(f.read(5).startsWith("%PDF"));
         f.close();
         QFile::remove(pdf);
-        fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
-        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'N' WHERE ARTI_COD = 'A000001'"));
-        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "NO");
-        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "NO");
+        rotulado(false);
+        claves_rotulos(false);
+    }
+
+    // The fixed PDF configured to go with the labels goes only with an invoice that has an
+    // article marked for labels: then after the labels, which name it as not the last one.
+    void fijoSoloConRotulos()
+    {
+        claves_rotulos(true);
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS",
+                    guion.path() + QStringLiteral("/Catalogo"));
+        envie();
+        QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarCustom"));
+
+        init();
+        rotulado(true);
+        envie();
+        l = llamadas();
+        rotulado(false);
+        claves_rotulos(false);
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS", QString());
+        QCOMPARE(l.size(), 3);
+        const QJsonArray rotulos = l[1][QStringLiteral("argumentos")].toArray(), fijo = l[2][QStringLiteral("argumentos")].toArray();
+        QFile::remove(QDir::fromNativeSeparators(rotulos[9].toString()));
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QCOMPARE(rotulos[6].toString(), QStringLiteral("artfvFE000101"));
+        QCOMPARE(rotulos[4].toString(), QStringLiteral("0"));
+        QCOMPARE(fijo[6].toString(), QStringLiteral("Catalogo"));
+        QCOMPARE(fijo[4].toString(), QStringLiteral("1"));
+        QCOMPARE(fijo[7].toString(), QStringLiteral("2"));
+        QVERIFY(QDir::fromNativeSeparators(fijo[9].toString()).endsWith(QStringLiteral("/Catalogo.pdf")));
     }
 };
 
