@@ -25,10 +25,15 @@ public:
     explicit Tfplanproduc(QWidget *parent = nullptr);
     TPlanProduccion plan;
     QLineEdit *pedido() const { return m_pedido; }
+    // "F6:Agotar": the current line's quantity that takes the whole base of its product.
+    void Agotar();
+    // "F7:Sugerir": the lines replaced by the production suggestion, once confirmed.
+    void Sugerir();
 
 protected:
     bool abra_documento() override { return plan.abra(); }
     void agregue_encabezado(QGridLayout *enc) override;
+    void agregue_botones(QHBoxLayout *barra) override;
     void llene_listas() override;
     void refresque_encabezado() override;
     bool tome_entregas() override;

@@ -457,9 +457,9 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_ref = new QLabel;
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
-    abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
+    abajo->addWidget(new QLabel(m_textos.rotulo_obs), 0, 0, Qt::AlignTop);
     abajo->addWidget(m_obs, 0, 1, 2, 1);
-    abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
+    abajo->addWidget(new QLabel(m_textos.rotulo_descripcion), 0, 2);
     abajo->addWidget(m_descripcion, 0, 3, 1, 3);
     auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
     abajo->addWidget(rotuloBodega, 1, 2);
@@ -1010,7 +1010,7 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         return true;
     case Qt::Key_F5:
         if (m_seriales->isVisible()) muestre_seriales();
-        else muestre_observaciones();
+        else if (m_textos.obs_linea && TLineasDocumento::guardada(m_reglas->col.obs)) muestre_observaciones();
         return true;
     case Qt::Key_F6:
         fdm->modo_mantenimiento = false;

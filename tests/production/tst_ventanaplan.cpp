@@ -12,8 +12,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include "stock/imprinventario.h"
 #include <QtTest>
 
 class TstVentanaPlan : public QObject, public EntornoDemo
@@ -49,6 +53,24 @@ private slots:
         QCOMPARE(w.plan.doc.num_lineas(), 1);
         emit w.pedido()->editingFinished(); // the same order again: loaded once
         QCOMPARE(w.plan.doc.num_lineas(), 1);
+
+        // The description stands under the lines, with no warehouse or last purchase beside it;
+        // "F6:Agotar" and "F7:Sugerir" are buttons as well as keys.
+        QCOMPARE(w.columna(QStringLiteral("PLPD_DESC")), -1);
+        QStringList rotulos;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->isVisible()) rotulos << l->text();
+        QVERIFY(rotulos.contains(QString::fromUtf8("Artículo:")));
+        QVERIFY(!rotulos.contains(QStringLiteral("Bodega:")));
+        QVERIFY(!rotulos.contains(QStringLiteral("Ult.Compra:")));
+        auto *sugerir = w.findChild<QPushButton *>(QStringLiteral("Sugerir"));
+        QVERIFY(sugerir && w.findChild<QPushButton *>(QStringLiteral("Agotar")));
+        QCOMPARE(sugerir->text(), QStringLiteral("F7:Sugerir"));
+        dialogs->answers = {DialogService::No};
+        sugerir->click();
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Perderá los items previamente digitados, Continuar?")});
+        QCOMPARE(w.plan.doc.num_lineas(), 1);
+        limpie_dialogos();
 
         // The save waits for the consolidated plan of the saved plan; closed unprinted here.
         QStringList abiertas;
@@ -114,6 +136,18 @@ private slots:
         QVERIFY(!w.previos()->isChecked());
         w.previos()->setChecked(true);
         QVERIFY(!w.entrega()->isChecked());
+        // Without the delivery format's layout the window says so and stays for another choice.
+        for (const char *tabla : {"FORMATO_DATOS", "FORMATO_LINEAS", "FORMATOS"})
+            dm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE TIDO_COD = 27 AND PREF_PRE = 'ENTR'").arg(QLatin1String(tabla)));
+        QTemporaryDir carpeta;
+        w.impresion()->archivo_pdf = carpeta.filePath(QStringLiteral("plan.pdf"));
+        w.entrega()->setChecked(true);
+        w.imprima(false);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se encontró el formato de impresión.")});
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        w.entrega()->setChecked(false);
+        w.imprima(false);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
     }
 };
 
