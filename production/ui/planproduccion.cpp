@@ -528,7 +528,9 @@ void Tfimprplanprod::imprima(bool general)
         p->entrega = m_entrega->isChecked();
         if (!FbConnection::guarded([p] { p->cargue(); })) return;
     }
-    imprimir(general);
+    // Once asked for, the general layout serves the window's later prints too.
+    m_general = m_general || general;
+    imprimir(m_general);
 }
 
 void Tfimprplanprod::keyPressEvent(QKeyEvent *e)

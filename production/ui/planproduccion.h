@@ -108,4 +108,5 @@ protected:
 private:
     ImprPlanProduccion *plan() const;
     QCheckBox *m_previos = nullptr, *m_entrega = nullptr;
+    bool m_general = false;
 };

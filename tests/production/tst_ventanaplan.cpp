@@ -148,6 +148,18 @@ private slots:
         w.entrega()->setChecked(false);
         w.imprima(false);
         QCOMPARE(w.result(), int(QDialog::Accepted));
+        // F10 asks for the general layout "0000", which then serves the window's later prints.
+        for (const char *tabla : {"FORMATO_DATOS", "FORMATO_LINEAS", "FORMATOS"})
+            dm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE TIDO_COD = 27 AND PREF_PRE = '0000'").arg(QLatin1String(tabla)));
+        inv->id_planproduccion() = QStringLiteral("1");
+        Tfimprplanprod g;
+        g.impresion()->archivo_pdf = carpeta.filePath(QStringLiteral("plan0000.pdf"));
+        limpie_dialogos();
+        g.imprima(true);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se encontró el formato de impresión.")});
+        g.imprima(false);
+        QCOMPARE(dialogs->texts().size(), 2);
+        QCOMPARE(g.result(), int(QDialog::Rejected));
     }
 };
 
