@@ -167,6 +167,16 @@ void Tfplanproduc::agregue_botones(QHBoxLayout *barra)
     }
 }
 
+void Tfplanproduc::abra_busqueda()
+{
+    // The plan search asks for its own option, whichever way it is opened.
+    if (!fdm->valide_acceso(t("INVENTARIO"), 151)) {
+        dialogs().info(t("Acceso no permitido. comuníquese con el administrador del sistema."));
+        return;
+    }
+    TfcapturaDocumento::abra_busqueda();
+}
+
 void Tfplanproduc::Agotar()
 {
     confirme_editor(grilla());
@@ -230,13 +240,6 @@ bool Tfplanproduc::tecla_propia(QKeyEvent *e)
 {
     if (e->modifiers() != Qt::NoModifier) return false;
     switch (e->key()) {
-    case Qt::Key_F4:
-        if (!fdm->valide_acceso(t("INVENTARIO"), 151)) {
-            dialogs().info(t("Acceso no permitido. comuníquese con el administrador del sistema."));
-            return true;
-        }
-        abra(t("Tfbuscplanp"));
-        return true;
     case Qt::Key_F6:
         Agotar();
         return true;

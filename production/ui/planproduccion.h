@@ -38,6 +38,7 @@ protected:
     void refresque_encabezado() override;
     bool tome_entregas() override;
     bool tecla_propia(QKeyEvent *e) override;
+    void abra_busqueda() override;
 
 private:
     void pedido_digitado();

@@ -369,7 +369,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     enc->addWidget(m_prefijo, 0, 1);
     enc->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
     enc->addWidget(m_numero, 0, 3);
-    enc->addWidget(boton(m_textos.busqueda, [this] { abra(m_doc->documento().ventana_busqueda); }), 0, 4);
+    enc->addWidget(boton(m_textos.busqueda, [this] { abra_busqueda(); }), 0, 4);
     enc->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 5);
     enc->addWidget(m_fecha, 0, 6);
     enc->addWidget(m_imptos, 0, 7);
@@ -904,6 +904,11 @@ void TfcapturaDocumento::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TfcapturaDocumento::abra_busqueda()
+{
+    abra(m_doc->documento().ventana_busqueda);
+}
+
 void TfcapturaDocumento::muestre_observaciones()
 {
     if (m_observaciones->isVisible()) {
@@ -1006,7 +1011,7 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         grabar();
         return true;
     case Qt::Key_F4:
-        abra(m_doc->documento().ventana_busqueda);
+        abra_busqueda();
         return true;
     case Qt::Key_F5:
         if (m_seriales->isVisible()) muestre_seriales();

@@ -178,6 +178,8 @@ protected:
     virtual void despues_grabar() {}
     // A double click on a widget of the kind; true when taken.
     virtual bool doble_clic(QWidget *) { return false; }
+    // The document's search, by F4 and by the button beside the number alike.
+    virtual void abra_busqueda();
 
     void refresque();
     void abra(const QString &clase);

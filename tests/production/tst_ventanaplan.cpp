@@ -8,6 +8,7 @@
 #include "invoicing/dmfact.h"
 #include "platform/windowregistry.h"
 #include "production/ui/planproduccion.h"
+#include "shell/principal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include "stock/imprinventario.h"
 #include <QtTest>
 
@@ -160,6 +162,30 @@ private slots:
         g.imprima(false);
         QCOMPARE(dialogs->texts().size(), 2);
         QCOMPARE(g.result(), int(QDialog::Rejected));
+    }
+
+    // Without option 151 the plan search is refused by F4 and by the button beside the number.
+    void busquedaSinOpcion()
+    {
+        principal->es_administrador = false;
+        sql("DELETE FROM ACCESO_USUARIO WHERE USER_COD = 'ADMIN'");
+        sql("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('ADMIN', 'INVENTARIO', 150, 'S')");
+        Tfplanproduc w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QToolButton *boton = nullptr;
+        for (QToolButton *b : w.findChildren<QToolButton *>())
+            if (b->toolTip() == QString::fromUtf8("Búsqueda Plan de producción")) boton = b;
+        QVERIFY(boton);
+        QStringList abiertas;
+        cuando_abra<QWidget>([&](QWidget *m) { abiertas << QString::fromLatin1(m->metaObject()->className()); });
+        const QString rechazo = QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.");
+        limpie_dialogos();
+        boton->click();
+        QTest::keyClick(w.numero(), Qt::Key_F4);
+        QCOMPARE(dialogs->texts(), (QStringList{rechazo, rechazo}));
+        QVERIFY(abiertas.isEmpty());
+        principal->es_administrador = true;
     }
 };
 
