@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 const bool registrado = [] {
@@ -91,6 +92,7 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
             cliente.tipo_documento = tipo;
             cliente.titulo_estado = tipo == 41 ? QStringLiteral("TokenID Nota Debito ") : QStringLiteral("TokenID Nota Credito ");
             cliente.titulo_codigo = tipo == 41 ? QStringLiteral("Descarga CUFE Nota Debito ") : QStringLiteral("Descarga CUFE Nota Credito ");
+            cliente.espacio_fijo = true;
             t << cliente;
         }
         return t;
@@ -98,6 +100,16 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
     for (const OperacionesSoap &o : tabla)
         if (o.tipo_documento == familia.tipo_documento) return o;
     return {};
+}
+
+QString CaminoFacturatechFE::espacio_fijo(const DocumentoFE &doc) const
+{
+    QString h = host(doc.modo_debug);
+    if (h.isEmpty()) {
+        const QUrl u(doc.url_proveedor.trimmed());
+        h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
+    }
+    return QStringLiteral("https://") + h + QStringLiteral("/v2/demo/");
 }
 
 ExchangeResult CaminoFacturatechFE::pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
@@ -109,10 +121,11 @@ ExchangeResult CaminoFacturatechFE::pida(const DocumentoFE &doc, const QString &
     p.lateral = lateral;
     const QString clave = clave_servicio(doc.token_clave);
     if (!clave.isEmpty()) ExchangeLog::registerSecret(clave);
-    p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, clave, elementos).toUtf8();
+    const QString espacio = operaciones(familia()).espacio_fijo ? espacio_fijo(doc) : doc.url_proveedor;
+    p.cuerpo = sobre(operacion, espacio, doc.token_empresa, clave, elementos).toUtf8();
     p.registra_cuerpo = registra;
     // The log keeps the body with an empty password.
-    p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
+    p.cuerpo_registro = sobre(operacion, espacio, doc.token_empresa, QString(), elementos).toUtf8();
     return intercambio(doc, p);
 }
 
@@ -439,11 +452,10 @@ void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap 
         doc.avise(texto_falla(e));
         return;
     }
+    // The state's words are told whatever they say; only the authorised text fetches the code.
     const QString m = valor_soap(e, "message");
-    if (m != texto_autorizado(doc)) {
-        doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
-        return;
-    }
+    doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
+    if (m != texto_autorizado(doc)) return;
     descargue_soporte(doc, op, true, ruta);
 }
 

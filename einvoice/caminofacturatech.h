@@ -39,6 +39,9 @@ public:
         QString titulo_subida, clase, clase_lateral;
         QString prefijo_codigo = QStringLiteral("prefijo"), numero_codigo = QStringLiteral("folio");
         bool estado_por_mensaje = false;
+        // The operations live under the service's fixed namespace (the service's secure host and
+        // "/v2/demo/", in test and production alike) rather than under the configured address.
+        bool espacio_fijo = false;
     };
     // The row of the family's document type; the default operations without titles otherwise.
     static OperacionesSoap operaciones(const FamiliaFE &familia);
@@ -48,6 +51,8 @@ public:
     // The web-service password as the service takes it: its SHA-256 in hexadecimal; a setting
     // that already holds a 64-hexadecimal hash goes as it is.
     static QString clave_servicio(const QString &clave);
+    // The fixed namespace: "https://" + the host of the Host line (else the address's) + "/v2/demo/".
+    QString espacio_fijo(const DocumentoFE &doc) const;
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
 
