@@ -381,7 +381,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     enc->addWidget(m_prefijo, 0, 1);
     enc->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
     enc->addWidget(m_numero, 0, 3);
-    enc->addWidget(boton(m_textos.busqueda, [this] { abra(m_doc->documento().ventana_busqueda); }), 0, 4);
+    enc->addWidget(boton(m_textos.busqueda, [this] { abra_busqueda(); }), 0, 4);
     enc->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 5);
     enc->addWidget(m_fecha, 0, 6);
     enc->addWidget(m_imptos, 0, 7);
@@ -469,9 +469,9 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_ref = new QLabel;
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
-    abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
+    abajo->addWidget(new QLabel(m_textos.rotulo_obs), 0, 0, Qt::AlignTop);
     abajo->addWidget(m_obs, 0, 1, 2, 1);
-    abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
+    abajo->addWidget(new QLabel(m_textos.rotulo_descripcion), 0, 2);
     abajo->addWidget(m_descripcion, 0, 3, 1, 3);
     auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
     abajo->addWidget(rotuloBodega, 1, 2);
@@ -916,6 +916,11 @@ void TfcapturaDocumento::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TfcapturaDocumento::abra_busqueda()
+{
+    abra(m_doc->documento().ventana_busqueda);
+}
+
 void TfcapturaDocumento::muestre_observaciones()
 {
     if (m_observaciones->isVisible()) {
@@ -1018,11 +1023,11 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         grabar();
         return true;
     case Qt::Key_F4:
-        abra(m_doc->documento().ventana_busqueda);
+        abra_busqueda();
         return true;
     case Qt::Key_F5:
         if (m_seriales->isVisible()) muestre_seriales();
-        else muestre_observaciones();
+        else if (m_textos.obs_linea && TLineasDocumento::guardada(m_reglas->col.obs)) muestre_observaciones();
         return true;
     case Qt::Key_F6:
         fdm->modo_mantenimiento = false;
