@@ -369,6 +369,16 @@ bool TCapturaDocumento::abra()
                 agregue_anexo(a);
                 contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
             }
+            // Its serial rows come back with it: the save replaces the provisional ones by these.
+            seriales.clear();
+            if (m_documento->lotes_seriales)
+                for (QVariantMap s : filas(QStringLiteral("SELECT * FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND "
+                                                          "SEDO_IDDOC = 0 ORDER BY SEDO_ITEM, SEDO_CONS"),
+                                           {m_def.tipo})) {
+                    for (auto it = s.begin(); it != s.end();)
+                        it = it.value().isNull() ? s.erase(it) : std::next(it);
+                    seriales << s;
+                }
             m_recuperado = true;
             nueva = false;
         }
