@@ -258,6 +258,49 @@ private slots:
         QVERIFY(w.isVisible());
     }
 
+    // With "PROHIBIR", a quantity or unit that takes the stock above the maximum leaves the
+    // quantity at 0 and the cursor on it.
+    void refusedQuantityTakesTheCursorBack_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("holgura"); // the maximum above the stock
+        QTest::newRow("quantity") << "ENDE_CANT" << "5" << 1;
+        QTest::newRow("unit") << "ENDE_UNIDAD" << "CAJ" << 100;
+    }
+    void refusedQuantityTakesTheCursorBack()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(int, holgura);
+        configure("INVENTARIO", "EXISTENCIAS",
+                  "ACCION A TOMAR SI LA EXISTENCIA QUEDA POR ENCIMA DEL MAXIMO AL REGISTRAR COMPRAS/ENTRADAS", "PROHIBIR");
+        env->companySql("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = 'A000006'");
+        const double stock =
+            dm->Velmora.scalar("SELECT EXISTENCIA FROM EXISTENCIA_BODEGA_FECHA('A000006', '01', CURRENT_DATE)").toDouble();
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = ? WHERE ARTI_COD = 'A000006'", {std::max(stock, 0.0) + holgura});
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+        celda(w, 0, "ENDE_CODBAR", "A000006");
+        if (campo != QLatin1String("ENDE_CANT")) celda(w, 0, "ENDE_CANT", "30");
+        dialogs->clear();
+        celda(w, 0, qPrintable(campo), valor);
+        QApplication::processEvents();
+        QVERIFY2(dialogs->texts().value(0).contains(QStringLiteral("por encima del máximo")),
+                 qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(w.entrada.lineas.linea.value("ENDE_CANT").toDouble(), 0.0);
+        QTRY_COMPARE(w.grilla()->currentIndex().column(), w.columna(QStringLiteral("ENDE_CANT")));
+        QCOMPARE(w.grilla()->currentIndex().row(), 0);
+        configure("INVENTARIO", "EXISTENCIAS",
+                  "ACCION A TOMAR SI LA EXISTENCIA QUEDA POR ENCIMA DEL MAXIMO AL REGISTRAR COMPRAS/ENTRADAS", "IGNORAR");
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 0 WHERE ARTI_COD = 'A000006'");
+    }
+
     void popupPastesAndClearsCells()
     {
         Tfentrada w;
