@@ -400,6 +400,7 @@ bool TCapturaDocumento::abra_guardado(qint64 id)
     refresque_listas();
     abra_datos(int(id));
     m_recuperado = false;
+    revalidar = false;
     contador_lineas = 0;
     for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
     cuente_lineas_guardadas(id);
@@ -436,6 +437,7 @@ void TCapturaDocumento::nuevo()
     contador_lineas = 0;
     contador_anexo = 0;
     m_recuperado = false;
+    revalidar = false;
 }
 
 void TCapturaDocumento::aplique_prefijo(const QString &p)

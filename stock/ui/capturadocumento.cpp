@@ -474,6 +474,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     vigile_texto(m_descripcion, QStringLiteral("Descripción"));
     m_nomBodega = new QLabel;
     m_ref = new QLabel;
+    m_ref->setObjectName(QStringLiteral("ref"));
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
     abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
@@ -784,6 +785,17 @@ void TfcapturaDocumento::fila_cambiada(int fila)
             });
         }
     }
+    // A save that took the document's id but could not write it leaves the lines to be read
+    // again: each line reached takes its article's figures anew.
+    if (l.abierta() || !m_doc->revalidar) return;
+    const int i = indice(fila);
+    if (i < 0 || i >= m_doc->num_lineas()) return;
+    FbConnection::guarded([&] { l.revalide(i); });
+    m_refrescando = true;
+    m_modelo->refresque();
+    m_refrescando = false;
+    m_ref->setText(l.referencia);
+    m_ultCompra->setText(l.ultima_compra);
 }
 
 void TfcapturaDocumento::nueva_linea()

@@ -301,6 +301,55 @@ private slots:
         env->companySql("UPDATE ARTICULO SET ARTI_MAX = 0 WHERE ARTI_COD = 'A000006'");
     }
 
+    // After a save that took the entry's id but could not write it, each line reached is read
+    // again: its article's VAT and its bar code as "Ref:" (a line left without warehouse makes
+    // the database refuse the write).
+    void linesReadAgainAfterAFailedWrite()
+    {
+        Tfentrada w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+        celda(w, 0, "ENDE_CODBAR", "A000006");
+        celda(w, 0, "ENDE_CANT", "2");
+        tecla(Qt::Key_Escape); // the editor Enter opened on the next cell
+        tecla(Qt::Key_Down);
+        celda(w, 1, "ENDE_CODBAR", "A000001");
+        celda(w, 1, "ENDE_CANT", "1");
+        tecla(Qt::Key_Escape);
+        QVERIFY(w.entrada.lineas.cierre());
+        QCOMPARE(w.entrada.doc.num_lineas(), 2);
+        const double iva = linea(w, 0).value("ENDE_IVAPORC").toDouble();
+        QVariantMap l = linea(w, 0);
+        l.insert("ENDE_IVAPORC", iva + 7);
+        w.entrada.doc.escriba_linea(0, l);
+        const auto alcance = [&](int fila) {
+            w.grilla()->setCurrentIndex(w.grilla()->model()->index(fila, w.columna(QStringLiteral("ENDE_DESC"))));
+            QApplication::processEvents();
+        };
+        alcance(1);
+        alcance(0); // no save has taken the id: the line stays as it is
+        QCOMPARE(linea(w, 0).value("ENDE_IVAPORC").toDouble(), iva + 7);
+        // The third party the save asks for, and a line the database refuses.
+        w.entrada.doc.asigne("TERC_NIT", "900123456");
+        QVariantMap otra = linea(w, 1);
+        otra.insert("BODE_COD", QVariant());
+        w.entrada.doc.escriba_linea(1, otra);
+        dialogs->clear();
+        tecla(Qt::Key_F2);
+        QVERIFY(w.entrada.doc.valor("ENTR_ID").toInt() > 0);
+        QVERIFY(w.entrada.doc.revalidar);
+        alcance(1);
+        alcance(0);
+        QCOMPARE(linea(w, 0).value("ENDE_IVAPORC").toDouble(), iva);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("ref"))->text(),
+                 dm->Velmora.scalar("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = 'A000006' "
+                                    "ORDER BY COBA_COD").toString());
+    }
+
     void popupPastesAndClearsCells()
     {
         Tfentrada w;
