@@ -55,6 +55,16 @@ class TstVentanaEntrada : public QObject, public EntornoDemo
         tecla(Qt::Key_Return);
     }
     static QVariantMap linea(Tfentrada &w, int fila) { return w.entrada.doc.lineas().value(fila); }
+    // Shows the window active, with the keys going to its line grid.
+    static void muestre(Tfentrada &w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+    }
 
 private slots:
     void initTestCase()
@@ -213,12 +223,7 @@ private slots:
         Tfentrada w;
         int grabaciones = 0;
         w.grabe = [&](TCapturaDocumento &, TLineasDocumento &) { return ++grabaciones, false; };
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.grilla()->setFocus();
-        QApplication::processEvents();
+        muestre(w);
         celda(w, 0, "ENDE_CODBAR", "A000007"); // lot article without lot
         celda(w, 0, "ENDE_CANT", "1");
         dialogs->clear();
@@ -280,12 +285,7 @@ private slots:
             dm->Velmora.scalar("SELECT EXISTENCIA FROM EXISTENCIA_BODEGA_FECHA('A000006', '01', CURRENT_DATE)").toDouble();
         env->companySql("UPDATE ARTICULO SET ARTI_MAX = ? WHERE ARTI_COD = 'A000006'", {std::max(stock, 0.0) + holgura});
         Tfentrada w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.grilla()->setFocus();
-        QApplication::processEvents();
+        muestre(w);
         celda(w, 0, "ENDE_CODBAR", "A000006");
         if (campo != QLatin1String("ENDE_CANT")) celda(w, 0, "ENDE_CANT", "30");
         dialogs->clear();
@@ -307,12 +307,7 @@ private slots:
     void linesReadAgainAfterAFailedWrite()
     {
         Tfentrada w;
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.grilla()->setFocus();
-        QApplication::processEvents();
+        muestre(w);
         celda(w, 0, "ENDE_CODBAR", "A000006");
         celda(w, 0, "ENDE_CANT", "2");
         tecla(Qt::Key_Escape); // the editor Enter opened on the next cell
