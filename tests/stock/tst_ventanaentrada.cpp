@@ -398,12 +398,7 @@ private slots:
         configure("INVENTARIO", "ENTRADAS", QString::fromUtf8("CAPTURAR SOLO CÓDIGOS DE BARRAS"), "SI");
         {
             Tfentrada w;
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
-            w.grilla()->setFocus();
-            QApplication::processEvents();
+            muestre(w);
             QAbstractItemModel *m = w.grilla()->model();
             const int cArt = w.columna("ENDE_CODBAR");
             for (const char *codigo : {"7701000000001", "7701000000002"}) {
