@@ -113,6 +113,8 @@ QVariant ModeloLineas::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= filas()) return {};
     const int f = fieldOfColumn(index.column());
     if (f < 0) return {};
+    if (role == Qt::BackgroundRole && index.column() < m_columnas.size() && m_columnas[index.column()].fondo.isValid())
+        return m_columnas[index.column()].fondo;
     const Columna::Tipo t = tipo(index.column());
     const int fila = fila_dataset(index.row());
     if (t == Columna::Campo && fila >= 0) return DataSetModel::data(this->index(fila, index.column()), role);

@@ -8,6 +8,7 @@
 
 #include "platform/datasetmodel.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -23,6 +24,7 @@ public:
         Tipo tipo = Campo;
         bool solo_lectura = false;
         int decimales = -1; // figures shown of a number (-1: the field's scale)
+        QColor fondo;       // the cells' background (invalid: the grid's own)
     };
 
     explicit ModeloLineas(ClientDataSet *ds, QObject *parent = nullptr);

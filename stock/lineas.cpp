@@ -128,7 +128,7 @@ TLineasDocumento::TLineasDocumento(ColumnasLinea columnas, Opciones opciones)
     int n = 0;
     for (QString ColumnasLinea::*c : campos) {
         ++n;
-        if ((col.*c).isEmpty()) col.*c = QStringLiteral("~%1").arg(n);
+        if ((col.*c).isEmpty()) col.*c = QStringLiteral("~%1").arg(n); // see guardada()
     }
 }
 

@@ -75,6 +75,9 @@ public:
 
     // Quantity of an article without decimals: a whole number, an exact half to the even one.
     static double redondee_cantidad(double cantidad, bool admite_decimales);
+    // True when the kind's lines store that column (false for a working name the lines only hold
+    // while they are worked out).
+    static bool guardada(const QString &columna) { return !columna.isEmpty() && !columna.startsWith(QLatin1Char('~')); }
     // The lot a typed code gives (empty when none).
     static QString lote_de_codigo(const QString &codigo, bool articulo_lote, bool switch_activo);
 
