@@ -85,13 +85,19 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     if (!texto.isEmpty() && buscar_por >= 0 && buscar_por < m_def.buscar_por.size()) {
         const QString &col = m_def.buscar_por.at(buscar_por);
         une();
+        // The document's date is searched as the list shows it (yyyy/MM/dd), as Latin-1 text, so
+        // a word with accents finds nothing instead of failing in the engine.
+        const QString campo = col == m_documento->columna_fecha
+                                  ? QStringLiteral("cast(replace(cast(e.%1 as varchar(10)), '-', '/') as varchar(10) "
+                                                   "character set ISO8859_1)")
+                                        .arg(col)
+                                  : QStringLiteral("e.") + col;
         // CONTAINING ignores case and takes the text literally (no wildcards). The column is read
-        // as Latin-1 text, so a date searched by a word with accents finds nothing instead of
-        // failing in the engine.
+        // as Latin-1 text for the same reason.
         if (cualquier_posicion)
-            s.sql += QStringLiteral("cast(e.%1 as varchar(8191) character set ISO8859_1) containing ?").arg(col);
+            s.sql += QStringLiteral("cast(%1 as varchar(8191) character set ISO8859_1) containing ?").arg(campo);
         else
-            s.sql += QStringLiteral("upper(e.%1) >= upper(?)").arg(col);
+            s.sql += QStringLiteral("upper(%1) >= upper(?)").arg(campo);
         s.parametros << texto;
     }
     s.sql += m_def.orden.isEmpty() ? QStringLiteral(" order by e.%1_FECHA desc, e.%1_ID desc").arg(p)

@@ -493,6 +493,19 @@ private slots:
         std::sort(vistos.begin(), vistos.end());
         QCOMPARE(vistos, (QList<qint64>{9101, 9102, 9103}));
         fdm->sucursal = 0;
+        // The date is searched as the list shows it, from a position or anywhere in it.
+        b.buscar_por = 1;
+        b.cualquier_posicion = false;
+        b.texto = hoy.toString(QStringLiteral("yyyy/MM/dd"));
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("TRAN_ID"), 9101));
+        b.texto = hoy.addDays(1).toString(QStringLiteral("yyyy/MM/dd"));
+        b.busque();
+        QVERIFY(!b.lista.locate(QStringLiteral("TRAN_ID"), 9101));
+        b.cualquier_posicion = true;
+        b.texto = hoy.toString(QStringLiteral("/MM/dd"));
+        b.busque();
+        QVERIFY(b.lista.locate(QStringLiteral("TRAN_ID"), 9101));
         {
             Tfbusctraslado w;
             QCOMPARE(w.windowTitle(), QStringLiteral("Búsqueda de traslados"));
