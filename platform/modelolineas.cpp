@@ -50,6 +50,12 @@ void ModeloLineas::setDecimales(const QString &campo, int decimales)
     if (c >= 0 && c < m_columnas.size()) m_columnas[c].decimales = decimales;
 }
 
+void ModeloLineas::setSoloLectura(const QString &campo, bool solo_lectura)
+{
+    const int c = columna(campo);
+    if (c >= 0 && c < m_columnas.size()) m_columnas[c].solo_lectura = solo_lectura;
+}
+
 ModeloLineas::Columna::Tipo ModeloLineas::tipo(int columna) const
 {
     return columna >= 0 && columna < m_columnas.size() ? m_columnas[columna].tipo : Columna::Campo;

@@ -35,6 +35,8 @@ public:
     QString campo(int columna) const;
     int columna(const QString &campo) const;
     void setDecimales(const QString &campo, int decimales);
+    // A column that the document's state makes read-only or editable again.
+    void setSoloLectura(const QString &campo, bool solo_lectura);
 
     // Stores the row in edit before another row is edited; false keeps it in edit.
     std::function<bool()> poste;

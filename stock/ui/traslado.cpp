@@ -192,8 +192,8 @@ void Tftraslado::refresque_encabezado()
     m_confirma->setChecked(traslado.confirmacion.marcada);
     m_orden->setText(traslado.doc.valor(QStringLiteral("TRAN_ORDEN")).toString());
     m_confirma->setEnabled(traslado.confirmacion.editable);
-    const int c = m_modelo->columna(QStringLiteral("TRAS_LOTEDES"));
-    if (c >= 0) m_grid->setColumnHidden(c, !traslado.lote_destino_editable());
+    // A destination that keeps no lots shows the destination lot without taking it.
+    m_modelo->setSoloLectura(QStringLiteral("TRAS_LOTEDES"), !traslado.lote_destino_editable());
     m_refrescando = r;
 }
 

@@ -4,6 +4,7 @@
 
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
+#include "platform/modelolineas.h"
 #include "platform/windowregistry.h"
 #include "stock/ui/edttraslado.h"
 #include "stock/ui/traslado.h"
@@ -74,6 +75,17 @@ private slots:
         QCOMPARE(w.traslado.destino(), QString());
         QCOMPARE(w.destino()->currentIndex(), 0);
         QCOMPARE(dialogs->texts(), QStringList{"La Bodega de destino no puede ser la misma de origen."});
+        // "Lote destino" stays in sight; a destination that keeps no lots (03) does not take one.
+        const int lote = w.columna("TRAS_LOTEDES");
+        QVERIFY(lote >= 0);
+        for (const auto &[bodega, editable] : {std::pair{"03", false}, std::pair{"02", true}}) {
+            w.destino()->setCurrentIndex(w.destino()->findData(QString::fromLatin1(bodega)));
+            QCOMPARE(w.traslado.destino(), QString::fromLatin1(bodega));
+            QVERIFY(!w.grilla()->isColumnHidden(lote));
+            auto *m = qobject_cast<ModeloLineas *>(w.grilla()->model());
+            QVERIFY(m);
+            QCOMPARE(m->columnas().value(lote).solo_lectura, !editable);
+        }
     }
 
     void saveFromTheWindowThenConfirmInTheView()
