@@ -315,6 +315,9 @@ TfcapturaDocumento::TfcapturaDocumento(QWidget *parent) : QWidget(parent) {}
 TfcapturaDocumento::~TfcapturaDocumento()
 {
     qApp->removeEventFilter(this);
+    // Closing the widget below moves the focus out of a header box, whose handlers read the
+    // member's document, gone by now: the boxes tell this window nothing more.
+    for (QObject *o : findChildren<QObject *>()) o->disconnect(this);
 }
 
 QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
