@@ -357,6 +357,8 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
         // F2 saves the layout, so it does not open the cell.
         grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
         grid->verticalHeader()->setDefaultSectionSize(22);
+        // The columns follow what they hold, as the rows are added and typed.
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         DbGrid *gg = grid;
         DataSetModel *mm = modelo;
         auto borre = [gg, mm, ds] {
@@ -495,8 +497,6 @@ void FormaFormato::de_formato()
     if (m_dsDatos->active() && m_dsLineas->active()) FbConnection::guarded([&] { def.llene_filas(*m_dsDatos, *m_dsLineas); });
     m_modDatos->reset();
     m_modLineas->reset();
-    gDatos->resizeColumnsToContents();
-    gLineas->resizeColumnsToContents();
 }
 
 QString FormaFormato::a_formato()

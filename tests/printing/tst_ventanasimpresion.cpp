@@ -17,6 +17,8 @@
 #include "shell/principal.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -551,7 +553,23 @@ private slots:
         QCOMPARE(posx.data().toString(), QStringLiteral("1310"));
         datos->setData(datos->index(fila, 7), Qt::Unchecked, Qt::CheckStateRole); // "Rep."
         m.gLineas->setFiltro(0, QStringLiteral("Cuadro"));
+        const int cuadro = m.gLineas->filaDatos(m.gLineas->model()->index(0, 0));
         m.gLineas->model()->setData(m.gLineas->model()->index(0, 0), QStringLiteral("Grafico"));
+        QCOMPARE(m.gLineas->model()->rowCount(), 0); // no longer a "Cuadro"
+        // The element's picture is chosen in the "Gráfico" box and kept with the row.
+        const QString bmp = QDir::tempPath() + QStringLiteral("/velmora_grafico.bmp");
+        QImage(4, 3, QImage::Format_RGB32).save(bmp);
+        d.fileAnswers << bmp;
+        QTimer::singleShot(0, &m, [] {
+            auto *caja = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(caja && caja->windowTitle() == QString::fromUtf8("Gráfico"));
+            const auto botones = caja->findChildren<QPushButton *>();
+            botones.first()->click(); // the picture
+            botones.last()->click();  // "Continuar"
+        });
+        m.muestre_grafico(cuadro);
+        QApplication::setActiveWindow(&m);
+        QVERIFY(QTest::qWaitForWindowActive(&m));
 
         // F2 with a refused text still in its cell keeps the form and saves nothing.
         QVERIFY(escriba(posy, QStringLiteral("7x"), Qt::Key_unknown));
@@ -579,6 +597,8 @@ private slots:
         }
         QCOMPARE(graficos, 1);
         QCOMPARE(cuadros, 0);
+        for (const LineaFormato &l : despues.lineas)
+            if (l.tipo == QLatin1String("G")) QCOMPARE(QImage::fromData(l.imagen).size(), QSize(4, 3));
     }
 
     void visitReport()
