@@ -284,6 +284,9 @@ TfcapturaDocumento::TfcapturaDocumento(QWidget *parent) : QWidget(parent) {}
 TfcapturaDocumento::~TfcapturaDocumento()
 {
     qApp->removeEventFilter(this);
+    // The kind's document is gone by now: a field that loses the focus while the widget closes
+    // below must not run its handlers on it.
+    for (QWidget *w : findChildren<QWidget *>()) w->blockSignals(true);
 }
 
 QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
