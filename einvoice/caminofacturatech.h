@@ -32,6 +32,10 @@ public:
         QString estado = QStringLiteral("FtechAction.documentStatusFile");
         QString codigo = QStringLiteral("FtechAction.getCUFEFile");
         QString titulo_estado, titulo_codigo;
+        // Whether the upload's and the state's bodies follow their log records (the invoice's,
+        // with an empty password) and whether the state exchange is logged at all (the notes'
+        // is not).
+        bool registra_cuerpos = true, registra_estado = true;
         // The support documents' conversation: uploadDocument and documentStatus answered by
         // code, message and transaccionID; the title of the upload; the hook kinds of the two
         // clients; the code download's elements; whether a refused state is told by its message.
@@ -82,6 +86,8 @@ private:
     // The code download and its store; true when the code was stored.
     bool descargue(DocumentoFE &doc, const QString &ruta);
     ExchangeResult pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
-                        const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const;
+                        const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra, bool anota = true) const;
+    // The state of an upload by its transaction id, logged as the family's table says.
+    ExchangeResult pida_estado(const DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion) const;
     ExchangeResult pida_codigo(const DocumentoFE &doc) const;
 };

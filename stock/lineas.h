@@ -165,6 +165,7 @@ public:
     QStringList unidades;       // the article's units (pick list of the unit column)
     QString referencia, ultima_compra; // "Ref:" and "Ult.Compra:"
     QString mensaje;            // text of the last refusal (also shown through the dialogs)
+    QString columna_cursor;     // after the last refusal the cursor goes to this column (empty: stays)
     QString mensaje_ensamble;   // refusal of an article assembled automatically
 
     // A new line with its defaults after the stored ones (shown before them with `arriba`; it is
