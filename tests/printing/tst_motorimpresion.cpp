@@ -300,6 +300,25 @@ private slots:
         QCOMPARE(c.find(QStringLiteral("PASAN")).page, 1);
     }
 
+    void itemBelowALineMemo()
+    {
+        // A line's items beside a 3-line memo stay on its line; an item placed below the memo
+        // follows the memo's last line, and the next row starts below both.
+        Formato f = base();
+        DatoFormato obs = dato(QStringLiteral("OBSERVACIONES ITEM"), 300, 500, QStringLiteral("S"));
+        obs.lon = 8;
+        f.datos << obs << dato(QStringLiteral("LOTE"), 300, 520, QStringLiteral("S"));
+        VocabularioFilas v = filas(3);
+        v.lineas[0].insert(QStringLiteral("OBSERVACIONES ITEM"), Valor::memo(QStringLiteral("renglonlargo1 renglonlargo2 renglonlargo3")));
+        v.lineas[0].insert(QStringLiteral("LOTE"), Valor::txt(QStringLiteral("LOTE-A")));
+        RecordingCanvas c;
+        MotorImpresion(f, v, OpcionesMotor{}).imprima(c);
+        QVERIFY(near(c.find(QStringLiteral("ART1")).y, 500 * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("renglonlargo3")).y, (500 + 2 * 40) * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("LOTE-A")).y, (520 + 2 * 40) * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("ART2")).y, (500 + 3 * 40) * 0.0055));
+    }
+
     void cutAndJustify_data()
     {
         QTest::addColumn<QString>("text");
