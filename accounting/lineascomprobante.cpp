@@ -108,6 +108,12 @@ bool Tlineascomprobante::abra_ventana(const QString &clase)
     return WindowRegistry::open(clase);
 }
 
+bool Tlineascomprobante::cree_tercero(const QString &nit)
+{
+    if (fdmter) fdmter->nit_seleccionado = nit;
+    return abra_ventana(QStringLiteral("Tfnvotercero"));
+}
+
 double Tlineascomprobante::redondeo(double x) const
 {
     return politica.centavos ? centavos(x) : redondee(x, potencia);
@@ -222,7 +228,7 @@ void Tlineascomprobante::valide_tercero()
     saldo_tercero.clear();
     if (nombre_tercero.isEmpty()) {
         if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
-            abra_ventana(QStringLiteral("Tfnvotercero"));
+            cree_tercero(nit);
         } else {
             ponga(c.tercero, QString());
         }
