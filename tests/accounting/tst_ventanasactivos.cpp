@@ -48,6 +48,7 @@
 #include <QTableWidget>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QToolButton>
 #include <QtTest>
 
 
@@ -183,6 +184,19 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
         QCOMPARE(t->item(0, 2)->text(), QStringLiteral("EMPACADORA AUTOMATICA"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0"));
+        // The navigator: a row added takes a typed asset and shows its description; taken off
+        // again, the run keeps its one asset.
+        f->findChild<QToolButton *>(QStringLiteral("nuevaUnidad"))->click();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(t->currentColumn(), 1);
+        t->item(1, 1)->setText(QStringLiteral("AF002"));
+        QVERIFY(!t->item(1, 2)->text().isEmpty());
+        QCOMPARE(t->item(1, 2)->text(), cnt->desc_activo(QStringLiteral("AF002")));
+        f->findChild<QToolButton *>(QStringLiteral("borrarUnidad"))->click();
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
+        t->setCurrentCell(0, 5);
         // F2 in the units stage continues, pressed where the keyboard is (the units' cell); no
         // units: the message and the form stays.
         QCOMPARE(t->currentColumn(), 5);
