@@ -284,9 +284,11 @@ void Tlineascomprobante::campo_cambiado(const QString &campo)
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
             // A search: the chart opens on the text after "?" and the choice comes back later.
+            // Opened before the cell is emptied: the grid is still where the keyboard is, and
+            // the choice comes back into its line.
             fdmcnt->cuenta_buscar = v.mid(1);
-            ponga(c.cuenta, QString());
             abra_ventana(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"));
+            ponga(c.cuenta, QString());
             return;
         }
         valide_cuenta(true);
@@ -294,16 +296,16 @@ void Tlineascomprobante::campo_cambiado(const QString &campo)
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
             fdmcnt->cuenta_buscar = v.mid(1);
-            ponga(c.tercero, QString());
             abra_ventana(QStringLiteral("Tfterceros"));
+            ponga(c.tercero, QString());
             return;
         }
         valide_tercero();
     } else if (campo == c.centro || campo == c.proyecto) {
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
-            ponga(campo, QString());
             abra_ventana(QStringLiteral("Tfcentros"));
+            ponga(campo, QString());
             return;
         }
         valide_centro();

@@ -11,6 +11,7 @@
 #include "accounting/dmcnt.h"
 #include "accounting/ui/activo.h"
 #include "accounting/ui/activos.h"
+#include "accounting/ui/cuentas.h"
 #include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/normacuenta.h"
 #include "accounting/ui/normas.h"
@@ -165,6 +166,31 @@ private slots:
         QTRY_COMPARE(m->core.local.text(QStringLiteral("ARTI_COD")), QStringLiteral("AF002"));
         QVERIFY(cnt->activo_actual.isEmpty());
         QCOMPARE(m->panel_articulo()->findChild<QLineEdit *>(QStringLiteral("codigoArticulo"))->text(), QStringLiteral("AF002"));
+    }
+
+    // "?" and a code in a line's account opens the chart on top of the voucher, positioned on
+    // the code; the account chosen there reaches the line when the chart closes.
+    void busqueda_de_cuenta_desde_la_celda()
+    {
+        Tfmovimien *m = abra<Tfmovimien>("Tfmovimien");
+        auto *g = m->grilla(false);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Insert);
+        QTest::keyClick(g, Qt::Key_Question, Qt::ShiftModifier);
+        QWidget *celda = QApplication::focusWidget();
+        QVERIFY(celda && celda != g);
+        QTest::keyClicks(celda, QStringLiteral("130505"));
+        QTest::keyClick(celda, Qt::Key_Tab);
+        QPointer<Tfcuentas> l;
+        QTRY_VERIFY((l = ventana->area()->findChild<Tfcuentas *>()));
+        QTRY_VERIFY2(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == l,
+                     ventana->area()->currentSubWindow() ? qPrintable(ventana->area()->currentSubWindow()->widget()->objectName()) : "-");
+        QVERIFY(m->core.local.text(QStringLiteral("CUEN_COD")).isEmpty());
+        l->grilla()->setFocus();
+        QTest::keyClick(l->grilla(), Qt::Key_Return);
+        QTRY_VERIFY(l.isNull());
+        QTRY_COMPARE(m->core.local.text(QStringLiteral("CUEN_COD")), QStringLiteral("130505"));
+        QVERIFY(cnt->cuenta_elegida.isEmpty());
     }
 
     void corrida_con_unidades()
