@@ -132,6 +132,7 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         return false;
     }
     FbConnection::guarded([&] { l.asigne(c, v); });
+    m_modelo->campo_cursor = l.columna_cursor;
     if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
     return true;
 }
@@ -259,22 +260,33 @@ void DelegadoLineas::setEditorData(QWidget *ed, const QModelIndex &i) const
 
 void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
 {
-    if (auto *c = qobject_cast<QComboBox *>(ed))
-        m->setData(i, c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed() : c->currentText().toUpper(),
-                   Qt::EditRole);
-    else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
-        auto *modelo = dynamic_cast<ModeloLineas *>(m);
-        if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
-        // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
-        auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
-        if (!vista) return;
-        const QPersistentModelIndex p(i);
+    auto *c = qobject_cast<QComboBox *>(ed);
+    auto *l = qobject_cast<QLineEdit *>(ed);
+    if (!c && !l) return;
+    const bool ok = c ? m->setData(i,
+                                   c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed()
+                                                                                   : c->currentText().toUpper(),
+                                   Qt::EditRole)
+                      : m->setData(i, l->text(), Qt::EditRole);
+    auto *modelo = dynamic_cast<ModeloLineas *>(m);
+    auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
+    if (!modelo || !vista) return;
+    if (!modelo->campo_cursor.isEmpty() && modelo->columna(modelo->campo_cursor) >= 0) {
+        // The rules name the cell where the refusal is corrected: the cursor waits there.
+        const QPersistentModelIndex p(i.siblingAtColumn(modelo->columna(modelo->campo_cursor)));
         QTimer::singleShot(0, vista, [vista, p] {
-            if (!p.isValid()) return;
-            vista->setCurrentIndex(p);
-            vista->edit(p);
+            if (p.isValid()) vista->setCurrentIndex(p);
         });
+        return;
     }
+    if (!l || ok || !modelo->rechazo) return;
+    // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
+    const QPersistentModelIndex p(i);
+    QTimer::singleShot(0, vista, [vista, p] {
+        if (!p.isValid()) return;
+        vista->setCurrentIndex(p);
+        vista->edit(p);
+    });
 }
 
 // ---- the capture window ---------------------------------------------------------------------------
@@ -369,7 +381,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     enc->addWidget(m_prefijo, 0, 1);
     enc->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
     enc->addWidget(m_numero, 0, 3);
-    enc->addWidget(boton(m_textos.busqueda, [this] { abra(m_doc->documento().ventana_busqueda); }), 0, 4);
+    enc->addWidget(boton(m_textos.busqueda, [this] { abra_busqueda(); }), 0, 4);
     enc->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 5);
     enc->addWidget(m_fecha, 0, 6);
     enc->addWidget(m_imptos, 0, 7);
@@ -457,9 +469,9 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     m_ref = new QLabel;
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
-    abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
+    abajo->addWidget(new QLabel(m_textos.rotulo_obs), 0, 0, Qt::AlignTop);
     abajo->addWidget(m_obs, 0, 1, 2, 1);
-    abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
+    abajo->addWidget(new QLabel(m_textos.rotulo_descripcion), 0, 2);
     abajo->addWidget(m_descripcion, 0, 3, 1, 3);
     auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
     abajo->addWidget(rotuloBodega, 1, 2);
@@ -904,6 +916,11 @@ void TfcapturaDocumento::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TfcapturaDocumento::abra_busqueda()
+{
+    abra(m_doc->documento().ventana_busqueda);
+}
+
 void TfcapturaDocumento::muestre_observaciones()
 {
     if (m_observaciones->isVisible()) {
@@ -1006,11 +1023,11 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         grabar();
         return true;
     case Qt::Key_F4:
-        abra(m_doc->documento().ventana_busqueda);
+        abra_busqueda();
         return true;
     case Qt::Key_F5:
         if (m_seriales->isVisible()) muestre_seriales();
-        else muestre_observaciones();
+        else if (m_textos.obs_linea && TLineasDocumento::guardada(m_reglas->col.obs)) muestre_observaciones();
         return true;
     case Qt::Key_F6:
         fdm->modo_mantenimiento = false;
