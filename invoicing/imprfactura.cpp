@@ -856,7 +856,11 @@ Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
                                          {articulo});
         QImage img;
         if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
-        return img.isNull() ? Valor::nada() : Valor::imagenDe(img);
+        if (img.isNull()) return Valor::nada();
+        // DAFO_LONG units wide and DAFO_FSIZE units high.
+        Valor v = Valor::imagenDe(img);
+        v.alto_del_tamano = true;
+        return v;
     }
     // Origin items print on the first row of each run of one origin document (IDORI_NUEVO).
     const auto &t = items_detalle();

@@ -538,7 +538,8 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     }
     case Valor::Imagen: {
         if (v.imagen.isNull()) return;
-        const int w = v.ancho ? v.ancho : d.lon.value_or(0), h = v.alto ? v.alto : d.lon.value_or(0);
+        const int w = v.ancho ? v.ancho : d.lon.value_or(0);
+        const int h = v.alto ? v.alto : v.alto_del_tamano ? d.fsize.value_or(0) : d.lon.value_or(0);
         m_c->image(QRectF(x, y, v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex,
                           v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey),
                    v.imagen);

@@ -319,6 +319,31 @@ private slots:
         QVERIFY(near(c.find(QStringLiteral("ART2")).y, (500 + 3 * 40) * 0.0055));
     }
 
+    void photoOnALine()
+    {
+        // A line's article photo: DAFO_LONG units wide and DAFO_FSIZE units high, at the line's offset.
+        Formato f = base();
+        DatoFormato foto = dato(QStringLiteral("ARTICULO FOTO"), 200, 500, QStringLiteral("S"));
+        foto.lon = 100;
+        foto.fsize = 60;
+        f.datos << foto;
+        VocabularioFilas v = filas(2);
+        QImage img(10, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        Valor p = Valor::imagenDe(img);
+        p.alto_del_tamano = true;
+        v.lineas[1].insert(QStringLiteral("ARTICULO FOTO"), p);
+        RecordingCanvas c;
+        MotorImpresion m(f, v, OpcionesMotor{});
+        m.imprima(c);
+        const auto &ops = c.pages().first().ops;
+        const auto it = std::find_if(ops.begin(), ops.end(), [](auto &op) { return op.kind == CanvasOp::Image; });
+        QVERIFY(it != ops.end());
+        QVERIFY(near(it->y1, (500 + 40) * m.escala_y()));
+        QVERIFY(near(it->y2 - it->y1, 60 * m.escala_y()));
+        QVERIFY(near(it->x2 - it->x1, 100 * m.escala_x()));
+    }
+
     void cutAndJustify_data()
     {
         QTest::addColumn<QString>("text");
