@@ -48,7 +48,11 @@ void al_cerrar(const QString &clase, const QPointer<QWidget> &desde, bool habia_
 {
     if (volver && (!habia_desde || desde)) volver();
     const auto t = traspasos().constFind(clase);
-    if (t != traspasos().constEnd() && *t) (*t)();
+    if (t == traspasos().constEnd() || !*t) return;
+    // Without a reader of its own the window it goes back to reads on its activation, which
+    // comes after this: the hand-over is cleared after that.
+    if (volver) (*t)();
+    else QTimer::singleShot(0, qApp, *t);
 }
 } // namespace
 

@@ -12,6 +12,7 @@
 #include "accounting/ui/activo.h"
 #include "accounting/ui/activos.h"
 #include "accounting/ui/cuentas.h"
+#include "parties/ui/terceros.h"
 #include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/normacuenta.h"
 #include "accounting/ui/normas.h"
@@ -191,6 +192,17 @@ private slots:
         QTRY_VERIFY(l.isNull());
         QTRY_COMPARE(m->core.local.text(QStringLiteral("CUEN_COD")), QStringLiteral("130505"));
         QVERIFY(cnt->cuenta_elegida.isEmpty());
+        // The same with the third party: the search's pick reaches the line before it is cleared.
+        QTRY_VERIFY(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == m);
+        QVERIFY(m->core.local.state() != ClientDataSet::Browse || m->core.local.edit());
+        m->core.local.setValue(QStringLiteral("TERC_NIT"), QStringLiteral("?9"));
+        QPointer<Tfterceros> t;
+        QTRY_VERIFY((t = ventana->area()->findChild<Tfterceros *>()));
+        QTRY_VERIFY(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == t);
+        t->Selecciona();
+        QTRY_VERIFY(t.isNull());
+        QTRY_VERIFY(!m->core.local.text(QStringLiteral("TERC_NIT")).isEmpty());
+        QTRY_VERIFY(ter->nit_seleccionado.isEmpty());
     }
 
     void corrida_con_unidades()
