@@ -101,6 +101,7 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
 {
     const ColumnasLinea &col = m_reglas->col;
     TEdicionLineas &l = *m_lineas;
+    const int vista = fila;
     const int columna = m_modelo->columna(c);
     const ColumnaCaptura &cc = m_modelo->columnas()[columna];
     // An empty amount is a zero one on a stock line.
@@ -131,10 +132,28 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         m_modelo->rechazo = true;
         return false;
     }
-    FbConnection::guarded([&] { l.asigne(c, v); });
+    const double cantidad = c == col.cantidad ? v.toDouble() : l.linea.value(col.cantidad).toDouble();
+    bool aceptado = true;
+    FbConnection::guarded([&] { aceptado = l.asigne(c, v); });
     m_modelo->campo_cursor = l.columna_cursor;
     if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
+    // A quantity the line's checks refused is 0 now: the cursor goes to it for another one.
+    if (!aceptado && (c == col.cantidad || c == col.unidad) && l.abierta() && cantidad != 0 &&
+        l.linea.value(col.cantidad).toDouble() == 0)
+        vuelva_a_cantidad(vista);
     return true;
+}
+
+void TfcapturaDocumento::vuelva_a_cantidad(int fila)
+{
+    const int c = m_modelo->columna(m_reglas->col.cantidad);
+    if (c < 0) return;
+    // After the grid has moved on from the cell just left.
+    QTimer::singleShot(0, this, [this, fila, c] {
+        if (!m_lineas->abierta() || fila < 0 || fila >= m_modelo->rowCount()) return;
+        m_grid->setFocus();
+        m_grid->setCurrentIndex(m_modelo->index(fila, c));
+    });
 }
 
 void TfcapturaDocumento::escaneado()
@@ -296,6 +315,9 @@ TfcapturaDocumento::TfcapturaDocumento(QWidget *parent) : QWidget(parent) {}
 TfcapturaDocumento::~TfcapturaDocumento()
 {
     qApp->removeEventFilter(this);
+    // Closing the widget below moves the focus out of a header box, whose handlers read the
+    // member's document, gone by now: the boxes tell this window nothing more.
+    for (QObject *o : findChildren<QObject *>()) o->disconnect(this);
 }
 
 QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
@@ -467,6 +489,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     vigile_texto(m_descripcion, QStringLiteral("Descripción"));
     m_nomBodega = new QLabel;
     m_ref = new QLabel;
+    m_ref->setObjectName(QStringLiteral("ref"));
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
     abajo->addWidget(new QLabel(m_textos.rotulo_obs), 0, 0, Qt::AlignTop);
@@ -777,6 +800,17 @@ void TfcapturaDocumento::fila_cambiada(int fila)
             });
         }
     }
+    // A save that took the document's id but could not write it leaves the lines to be read
+    // again: each line reached takes its article's figures anew.
+    if (l.abierta() || !m_doc->revalidar) return;
+    const int i = indice(fila);
+    if (i < 0 || i >= m_doc->num_lineas()) return;
+    FbConnection::guarded([&] { l.revalide(i); });
+    m_refrescando = true;
+    m_modelo->refresque();
+    m_refrescando = false;
+    m_ref->setText(l.referencia);
+    m_ultCompra->setText(l.ultima_compra);
 }
 
 void TfcapturaDocumento::nueva_linea()

@@ -241,6 +241,7 @@ protected:
 private:
     // A typed cell: opens its line (posting another open one first) and runs the field's step.
     bool asigne_celda(int fila, const QString &campo, const QVariant &valor);
+    void vuelva_a_cantidad(int fila);
     void escaneado();
     void linea_actual_cambio();
     // Widens a column whose cells or footer sum no longer fit (never narrows it).
