@@ -3,7 +3,10 @@
 #include "shell/ui/campocuenta.h"
 #include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
+#include "shell/ui/formacampos.h"
 #include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
+#include "platform/dbgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,6 +19,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
+#include <climits>
 
 FormaRegistro::FormaRegistro(const QString &prefijo, QWidget *parent) : QWidget(parent), m_prefijo(prefijo)
 {
@@ -26,17 +31,14 @@ QLineEdit *FormaRegistro::linea(const QString &campo) const
     return qobject_cast<QLineEdit *>(editor(campo));
 }
 
-QLineEdit *FormaRegistro::texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo, int span)
+QLineEdit *FormaRegistro::texto(FormaCampos &f, const QString &etiqueta, const QString &campo, int largo, int ancho, int lugar)
 {
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *l = new QLabel(etiqueta, padre);
-    auto *e = new QLineEdit(padre);
+    QGridLayout *g = f.rejilla();
+    auto *e = new QLineEdit(g->parentWidget() ? g->parentWidget() : this);
     e->setObjectName(campo);
     e->setMaxLength(largo);
-    g->addWidget(l, fila, col);
-    g->addWidget(e, fila, col + 1, 1, span);
     m_editores.insert(campo, e);
-    m_etiquetas.insert(campo, l);
+    m_etiquetas.insert(campo, f.ponga(etiqueta, e, ancho, lugar));
     connect(e, &QLineEdit::editingFinished, this, [this] {
         if (!m_refrescando) confirme_editores();
     });
@@ -44,16 +46,49 @@ QLineEdit *FormaRegistro::texto(QGridLayout *g, int fila, int col, const QString
     return e;
 }
 
-QComboBox *FormaRegistro::lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span)
+QComboBox *FormaRegistro::lista(FormaCampos &f, const QString &etiqueta, const QString &campo, int ancho, int lugar)
 {
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *c = new QComboBox(padre);
+    QGridLayout *g = f.rejilla();
+    auto *c = new QComboBox(g->parentWidget() ? g->parentWidget() : this);
     c->setObjectName(campo);
-    g->addWidget(new QLabel(etiqueta, padre), fila, col);
-    g->addWidget(c, fila, col + 1, 1, span);
+    f.ponga(etiqueta, c, ancho, lugar);
     m_editores.insert(campo, c);
     connect(c, &QComboBox::activated, this, [this, c, campo] { ponga(campo, c->currentData()); });
     return c;
+}
+
+QCheckBox *FormaRegistro::casilla(FormaCampos &f, const QString &texto, const QString &campo, int ancho, int lugar)
+{
+    QGridLayout *g = f.rejilla();
+    QCheckBox *c = casilla(g->parentWidget() ? g->parentWidget() : this, texto, campo);
+    f.ponga(QString(), c, ancho, lugar);
+    return c;
+}
+
+QPushButton *FormaRegistro::elegir(FormaCampos &f, const QString &clase, int lugar)
+{
+    QGridLayout *g = f.rejilla();
+    auto *b = new QPushButton(QStringLiteral("..."), g->parentWidget() ? g->parentWidget() : this);
+    b->setObjectName(QStringLiteral("elegir_") + clase);
+    b->setFixedWidth(28);
+    b->setFocusPolicy(Qt::NoFocus);
+    // The catalogs of other areas that are not installed yet stay disabled.
+    b->setEnabled(Ventanas::disponible(clase));
+    connect(b, &QPushButton::clicked, this, [this, clase] { abra_catalogo(clase); });
+    f.ponga(QString(), b, 1, lugar);
+    return b;
+}
+
+QLineEdit *FormaRegistro::texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo, int span)
+{
+    FormaCampos f(g, INT_MAX, fila);
+    return texto(f, etiqueta, campo, largo, span, col);
+}
+
+QComboBox *FormaRegistro::lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span)
+{
+    FormaCampos f(g, INT_MAX, fila);
+    return lista(f, etiqueta, campo, span, col);
 }
 
 QCheckBox *FormaRegistro::casilla(QWidget *padre, const QString &texto, const QString &campo)
@@ -69,16 +104,88 @@ QCheckBox *FormaRegistro::casilla(QWidget *padre, const QString &texto, const QS
 
 QPushButton *FormaRegistro::elegir(QGridLayout *g, int fila, int col, const QString &clase)
 {
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *b = new QPushButton(QStringLiteral("..."), padre);
-    b->setObjectName(QStringLiteral("elegir_") + clase);
-    b->setFixedWidth(28);
-    b->setFocusPolicy(Qt::NoFocus);
-    // The catalogs of other areas that are not installed yet stay disabled.
-    b->setEnabled(Ventanas::disponible(clase));
-    connect(b, &QPushButton::clicked, this, [this, clase] { abra_catalogo(clase); });
-    g->addWidget(b, fila, col);
-    return b;
+    FormaCampos f(g, INT_MAX, fila);
+    return elegir(f, clase, col);
+}
+
+QWidget *FormaRegistro::pestana(const QString &titulo)
+{
+    auto *w = new QWidget(m_tabs);
+    w->setObjectName(titulo.trimmed());
+    m_tabs->addTab(w, titulo);
+    return w;
+}
+
+DbGrid *FormaRegistro::cree_contactos(QWidget *pestana, ClientDataSet &ds, const QStringList &titulos, const std::function<void()> &nuevo)
+{
+    auto *vc = new QVBoxLayout(pestana);
+    auto *g = new DbGrid(pestana);
+    g->setObjectName(QStringLiteral("contactos"));
+    g->setDataSet(&ds, {"TECC_NOMBRE", "TECC_CARGO", "TECC_TELEFONOS", "TECC_EMAIL", "TECC_FAX", "TECC_CEL"}, titulos);
+    g->dataSetModel()->setEditable(true);
+    g->setSortingEnabled(false);
+    g->setSelectionBehavior(QAbstractItemView::SelectItems);
+    g->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
+    estilo_grilla(g);
+    vc->addWidget(g);
+    auto *b = new QPushButton(QStringLiteral("+ Contacto"), pestana);
+    b->setObjectName(QStringLiteral("NuevoContacto"));
+    connect(b, &QPushButton::clicked, this, [g, &ds, nuevo] {
+        nuevo();
+        ds.post();
+        g->dataSetModel()->reset();
+        g->setCurrentIndex(g->model()->index(ds.recNo(), 0));
+        g->setFocus();
+    });
+    vc->addWidget(b, 0, Qt::AlignLeft);
+    return g;
+}
+
+void FormaRegistro::llene(QComboBox *c, const QList<QPair<QString, QString>> &l, bool con_codigo)
+{
+    if (!c) return;
+    c->clear();
+    c->addItem(QString(), QString());
+    for (const auto &p : l) c->addItem(con_codigo ? p.first + QStringLiteral(" - ") + p.second : p.second, p.first);
+}
+
+QString FormaRegistro::texto_de(const QString &clave)
+{
+    QString col;
+    bool hay = false;
+    ClientDataSet &ds = conjunto(clave, col, hay);
+    if (!hay || !ds.active()) return {};
+    return ds.text(col);
+}
+
+void FormaRegistro::cuentas(QWidget *pestana, const QList<Cuenta> &filas, const std::function<bool(const QString &)> &revisada, bool intro)
+{
+    auto *gk = new QGridLayout(pestana);
+    gk->addWidget(new QLabel(QStringLiteral("Dec. 2649"), pestana), 0, 1);
+    gk->addWidget(new QLabel(QStringLiteral("NIIF"), pestana), 0, 2);
+    for (int i = 0; i < filas.size(); ++i) {
+        gk->addWidget(new QLabel(QString::fromUtf8(filas[i].titulo), pestana), 1 + i, 0);
+        for (int k = 1; k <= 2; ++k) {
+            const QString clave = QLatin1String(k == 1 ? filas[i].local : filas[i].niif);
+            const bool niif = k == 2;
+            auto *e = new QLineEdit(pestana);
+            e->setObjectName(clave);
+            e->setMaxLength(20);
+            m_editores.insert(clave, e);
+            connect(e, &QLineEdit::editingFinished, this, [this, e, clave, niif, revisada] {
+                const QString actual = texto_de(clave);
+                if (m_refrescando || e->text() == actual) return;
+                const QString v = revisada(clave) ? CampoCuenta::revise(this, e->text(), actual, niif) : e->text().trimmed();
+                e->setText(v);
+                ponga(clave, v);
+            });
+            if (intro) connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+            e->installEventFilter(this);
+            e->setProperty("cuenta_niif", niif);
+            gk->addWidget(e, 1 + i, k);
+        }
+    }
+    gk->setRowStretch(8, 1);
 }
 
 void FormaRegistro::abra_catalogo(const QString &clase)
