@@ -42,20 +42,6 @@ constexpr int kColumnaGrupoCobro = 17;
 constexpr int kColumnaDec1818 = 21;
 
 
-// The text fields of "Cartera" after the credit quota, two a row.
-struct Linea
-{
-    const char *titulo, *campo;
-    int largo;
-    bool fecha = false;
-};
-const Linea kCartera[] = {{"Dscto máx", "CLIE_DTOMAX", 18},         {"Dscto directo.", "CLIE_DTOPOR", 18},
-                          {"Dscto financiero.", "CLIE_DTOFPOR", 18}, {"Recargo", "CLIE_RECARGO", 18},
-                          {"Dias credito", "CLIE_DIAS", 6},          {"Bloq", "CLIE_DIASBLOQ", 6},
-                          {"Dias bloq. Rem", "CLIE_DIASREMP", 6},    {"Facturar hasta día", "CLIE_DIAFAC", 2},
-                          {"Cliente desde", "CLIE_FECHA", 10, true}, {"Aniversario", "CLIE_ANIV", 10, true},
-                          {"Calificación", "CLIE_CALIFICA", 20}};
-
 // Each edited cell is posted at once and the dataset's change re-reads the grid's rows, closing
 // the editor before the grid can move on; the cell being worked on and the focus are kept, and a
 // Tab or Shift+Tab that ended the editing still goes on to the next or previous cell of the row.
@@ -217,11 +203,17 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     lista(c, QStringLiteral("Canal"), kCliente + "CLIE_CANAL");
     elegir(c, QStringLiteral("Tfcanalcli"));
     texto(c, QStringLiteral("Cupo crédito"), kCliente + "CLIE_CUPO", 18);
-    int i = 0;
-    for (const Linea &l : kCartera) {
-        QLineEdit *e = texto(c, QString::fromUtf8(l.titulo), kCliente + QLatin1String(l.campo), l.largo, 1, i++ % 2 ? 3 : 0);
-        if (l.fecha) e->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
-    }
+    pares(c, {{"Dscto máx", "C.CLIE_DTOMAX", 18},
+              {"Dscto directo.", "C.CLIE_DTOPOR", 18},
+              {"Dscto financiero.", "C.CLIE_DTOFPOR", 18},
+              {"Recargo", "C.CLIE_RECARGO", 18},
+              {"Dias credito", "C.CLIE_DIAS", 6},
+              {"Bloq", "C.CLIE_DIASBLOQ", 6},
+              {"Dias bloq. Rem", "C.CLIE_DIASREMP", 6},
+              {"Facturar hasta día", "C.CLIE_DIAFAC", 2},
+              {"Cliente desde", "C.CLIE_FECHA", 10, true},
+              {"Aniversario", "C.CLIE_ANIV", 10, true},
+              {"Calificación", "C.CLIE_CALIFICA", 20}});
     auto *forma = lista(c, QStringLiteral("Forma pago FE"), kCliente + "CLIE_FORMAP", 1, 3);
     for (const auto &f : m_core->formas_pago()) forma->addItem(f.second, f.first);
     auto *medio = lista(c, QStringLiteral("Medio"), kCliente + "CLIE_CANALFE", 1, 0);
@@ -348,14 +340,12 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     connect(bResp, &QPushButton::clicked, this, &FormaCliente::Responsabilidades);
     im.ponga(QString(), bResp);
     texto(im, QStringLiteral("Matrícula"), QStringLiteral("TERC_MATRICULA"), 20);
-    // Each withholding's rate and its minimum base.
-    const char *const retenciones[][3] = {{"Porcentaje retención", "CLIE_RTEFTE", "CLIE_RTFTEBASE"},
-                                          {"Porcentaje ReteIVA", "CLIE_RTEIVA", "CLIE_RTIVABASE"},
-                                          {"Porcentaje ReteICA", "CLIE_RTEICA", "CLIE_RTICABASE"}};
-    for (const auto &r : retenciones) {
-        texto(im, QString::fromUtf8(r[0]), kCliente + QLatin1String(r[1]), 10, 1, 0);
-        texto(im, QStringLiteral("Base mínima"), kCliente + QLatin1String(r[2]), 18, 1, 3);
-    }
+    pares(im, {{"Porcentaje retención", "C.CLIE_RTEFTE", 10},
+               {"Base mínima", "C.CLIE_RTFTEBASE", 18},
+               {"Porcentaje ReteIVA", "C.CLIE_RTEIVA", 10},
+               {"Base mínima", "C.CLIE_RTIVABASE", 18},
+               {"Porcentaje ReteICA", "C.CLIE_RTEICA", 10},
+               {"Base mínima", "C.CLIE_RTICABASE", 18}});
     texto(im, QStringLiteral("Porcentaje Ret CREE"), kCliente + "CLIE_RTCREE", 10, 1, 0);
     casilla(im, QStringLiteral("Exento IVA"), QStringLiteral("TERC_EXENTO"), 1, 3);
     if (!nuevo) casilla(im, QStringLiteral("Autoretenedor de ICA"), kCliente + "CLIE_AUTORETICA");

@@ -65,6 +65,15 @@ QCheckBox *FormaRegistro::casilla(FormaCampos &f, const QString &texto, const QS
     return c;
 }
 
+void FormaRegistro::pares(FormaCampos &f, const QList<Linea> &lineas, int segunda)
+{
+    for (int i = 0; i < lineas.size(); ++i) {
+        const Linea &l = lineas[i];
+        QLineEdit *e = texto(f, QString::fromUtf8(l.titulo), QLatin1String(l.campo), l.largo, 1, i % 2 ? segunda : 0);
+        if (l.fecha) e->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
+    }
+}
+
 QPushButton *FormaRegistro::elegir(FormaCampos &f, const QString &clase, int lugar)
 {
     QGridLayout *g = f.rejilla();

@@ -51,6 +51,14 @@ protected:
     QLineEdit *texto(FormaCampos &f, const QString &etiqueta, const QString &campo, int largo, int ancho = 1, int lugar = -1);
     QComboBox *lista(FormaCampos &f, const QString &etiqueta, const QString &campo, int ancho = 1, int lugar = -1);
     QCheckBox *casilla(FormaCampos &f, const QString &texto, const QString &campo, int ancho = 1, int lugar = -1);
+    // Text fields two a row, at columns 0 and `segunda`.
+    struct Linea
+    {
+        const char *titulo, *campo;
+        int largo;
+        bool fecha = false; // shows the date's pattern while empty
+    };
+    void pares(FormaCampos &f, const QList<Linea> &lineas, int segunda = 3);
     // The "..." button that opens a catalog, beside the field before it.
     QPushButton *elegir(FormaCampos &f, const QString &clase, int lugar = -1);
     // The same at a cell of their own (the windows that add a field to a form's grid).
