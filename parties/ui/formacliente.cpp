@@ -118,48 +118,9 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     m_gTercero = g;
     raiz->addLayout(g);
 
-    // Identification: origin, NIT, check digit, type.
-    auto *origen = new QComboBox(this);
-    origen->addItem(QStringLiteral("Col"), QStringLiteral("C"));
-    origen->addItem(QStringLiteral("Ext"), QStringLiteral("E"));
-    origen->setVisible(m_core->mostrar_origen);
-    origen->setEnabled(nuevo);
-    origen->setObjectName(QStringLiteral("TERC_IDEXTR"));
-    m_editores.insert(QStringLiteral("TERC_IDEXTR"), origen);
-    connect(origen, &QComboBox::activated, this, [this, origen] { ponga(QStringLiteral("TERC_IDEXTR"), origen->currentData()); });
-    auto *filaNit = new QHBoxLayout;
-    filaNit->addWidget(origen);
-    auto *nit = new QLineEdit(this);
-    nit->setObjectName(QStringLiteral("TERC_NIT"));
-    nit->setMaxLength(20);
-    if (m_core->solo_digitos) nit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,20}"), nit));
-    nit->setReadOnly(!nuevo);
-    filaNit->addWidget(nit, 1);
-    filaNit->addWidget(new QLabel(QStringLiteral("DV"), this));
-    auto *dv = new QLineEdit(this);
-    dv->setObjectName(QStringLiteral("TERC_DV"));
-    dv->setMaxLength(1);
-    dv->setFixedWidth(28);
-    dv->setReadOnly(m_core->dv_solo_lectura);
-    filaNit->addWidget(dv);
-    m_editores.insert(QStringLiteral("TERC_NIT"), nit);
-    m_editores.insert(QStringLiteral("TERC_DV"), dv);
-    for (QLineEdit *e : {nit, dv}) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (!m_refrescando && e->text() != m_core->texto(e->objectName())) ponga(e->objectName(), e->text());
-        });
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    }
     // Two fields a row.
     FormaCampos t(g, 4);
-    t.ponga(QStringLiteral("NIT / Ident."), filaNit);
-    auto *tipo = lista(t, QStringLiteral("Tipo ident."), QStringLiteral("TERC_TIPOID"));
-    for (const auto &i : m_core->tipos_id()) tipo->addItem(i.second, i.first);
-    texto(t, QStringLiteral("Razón social"), QStringLiteral("TERC_NOM"), 60, 3);
-    texto(t, QStringLiteral("1er. Apellido"), QStringLiteral("TERC_APELLIDO1"), 60);
-    texto(t, QStringLiteral("2do. Apellido"), QStringLiteral("TERC_APELLIDO2"), 60);
-    texto(t, QStringLiteral("1er. Nombre"), QStringLiteral("TERC_NOMBRE1"), 60);
-    texto(t, QStringLiteral("2do. Nombre"), QStringLiteral("TERC_NOMBRE2"), 60);
+    identificacion(t, nuevo);
     texto(t, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
     auto *ciudad = lista(t, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
     ciudad->addItem(QString(), QString());
@@ -394,10 +355,6 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
 
     connect(m_core, &EdicionTercero::cambiado, this, &FormaCliente::refresque);
     connect(m_core, &EdicionTercero::foco, this, &FormaCliente::enfoque);
-    connect(m_core, &EdicionTercero::nombres_habilitados, this, [this](bool on) {
-        for (const char *c : {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"})
-            if (QWidget *w = editor(QLatin1String(c))) w->setEnabled(on);
-    });
     llene_listas();
 }
 

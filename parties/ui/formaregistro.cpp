@@ -12,12 +12,14 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <climits>
@@ -31,6 +33,66 @@ QLineEdit *FormaRegistro::linea(const QString &campo) const
     return qobject_cast<QLineEdit *>(editor(campo));
 }
 
+void FormaRegistro::identificacion(FormaCampos &f, bool nuevo)
+{
+    EdicionTercero &r = registro();
+    auto *origen = new QComboBox(this);
+    origen->addItem(QStringLiteral("Col"), QStringLiteral("C"));
+    origen->addItem(QStringLiteral("Ext"), QStringLiteral("E"));
+    origen->setVisible(r.mostrar_origen);
+    origen->setEnabled(nuevo);
+    origen->setObjectName(QStringLiteral("TERC_IDEXTR"));
+    m_editores.insert(QStringLiteral("TERC_IDEXTR"), origen);
+    connect(origen, &QComboBox::activated, this, [this, origen] { elegido(QStringLiteral("TERC_IDEXTR"), origen->currentData()); });
+    auto *filaNit = new QHBoxLayout;
+    filaNit->addWidget(origen);
+    auto *nit = new QLineEdit(this);
+    nit->setObjectName(QStringLiteral("TERC_NIT"));
+    nit->setMaxLength(20);
+    if (r.solo_digitos) nit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,20}"), nit));
+    nit->setReadOnly(!nuevo);
+    filaNit->addWidget(nit, 1);
+    filaNit->addWidget(new QLabel(QStringLiteral("DV"), this));
+    auto *dv = new QLineEdit(this);
+    dv->setObjectName(QStringLiteral("TERC_DV"));
+    dv->setMaxLength(1);
+    dv->setFixedWidth(28);
+    dv->setReadOnly(r.dv_solo_lectura);
+    filaNit->addWidget(dv);
+    m_editores.insert(QStringLiteral("TERC_NIT"), nit);
+    m_editores.insert(QStringLiteral("TERC_DV"), dv);
+    // The NIT and its digit are written as typed, when they change.
+    for (QLineEdit *e : {nit, dv}) {
+        connect(e, &QLineEdit::editingFinished, this, [this, e] {
+            if (!m_refrescando && e->text() != registro().texto(e->objectName())) elegido(e->objectName(), e->text());
+        });
+        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+    }
+    f.ponga(QStringLiteral("NIT / Ident."), filaNit);
+    auto *tipo = lista(f, QStringLiteral("Tipo ident."), QStringLiteral("TERC_TIPOID"));
+    for (const auto &i : r.tipos_id()) tipo->addItem(i.second, i.first);
+    texto(f, QStringLiteral("Razón social"), QStringLiteral("TERC_NOM"), 60, 3);
+    texto(f, QStringLiteral("1er. Apellido"), QStringLiteral("TERC_APELLIDO1"), 60);
+    texto(f, QStringLiteral("2do. Apellido"), QStringLiteral("TERC_APELLIDO2"), 60);
+    texto(f, QStringLiteral("1er. Nombre"), QStringLiteral("TERC_NOMBRE1"), 60);
+    texto(f, QStringLiteral("2do. Nombre"), QStringLiteral("TERC_NOMBRE2"), 60);
+    // A person's names are typed only for the identification types of a person.
+    connect(&r, &EdicionTercero::nombres_habilitados, this, [this](bool on) {
+        for (const char *c : {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"})
+            if (QWidget *w = editor(QLatin1String(c))) w->setEnabled(on);
+    });
+}
+
+void FormaRegistro::escrito(QLineEdit *, const QString &)
+{
+    if (!m_refrescando) confirme_editores();
+}
+
+void FormaRegistro::elegido(const QString &campo, const QVariant &valor)
+{
+    ponga(campo, valor);
+}
+
 QLineEdit *FormaRegistro::texto(FormaCampos &f, const QString &etiqueta, const QString &campo, int largo, int ancho, int lugar)
 {
     QGridLayout *g = f.rejilla();
@@ -39,9 +101,7 @@ QLineEdit *FormaRegistro::texto(FormaCampos &f, const QString &etiqueta, const Q
     e->setMaxLength(largo);
     m_editores.insert(campo, e);
     m_etiquetas.insert(campo, f.ponga(etiqueta, e, ancho, lugar));
-    connect(e, &QLineEdit::editingFinished, this, [this] {
-        if (!m_refrescando) confirme_editores();
-    });
+    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] { escrito(e, campo); });
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
     return e;
 }
@@ -53,7 +113,7 @@ QComboBox *FormaRegistro::lista(FormaCampos &f, const QString &etiqueta, const Q
     c->setObjectName(campo);
     f.ponga(etiqueta, c, ancho, lugar);
     m_editores.insert(campo, c);
-    connect(c, &QComboBox::activated, this, [this, c, campo] { ponga(campo, c->currentData()); });
+    connect(c, &QComboBox::activated, this, [this, c, campo] { elegido(campo, c->currentData()); });
     return c;
 }
 
@@ -106,7 +166,7 @@ QCheckBox *FormaRegistro::casilla(QWidget *padre, const QString &texto, const QS
     c->setObjectName(campo);
     m_editores.insert(campo, c);
     connect(c, &QCheckBox::toggled, this, [this, campo](bool on) {
-        if (!m_refrescando) ponga(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
+        if (!m_refrescando) elegido(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
     });
     return c;
 }

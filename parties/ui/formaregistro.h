@@ -47,6 +47,13 @@ protected:
     // A catalog opened from a field has closed.
     virtual void catalogo_cerrado() {}
 
+    // The rows the customer and third-party forms share: origin, NIT and check digit, the
+    // identification type, the company name and a person's names.
+    void identificacion(FormaCampos &f, bool nuevo);
+    // A line edited (by default every typed editor writes its field), and a choice made in a
+    // list, a check box or the NIT row (by default written through ponga).
+    virtual void escrito(QLineEdit *e, const QString &campo);
+    virtual void elegido(const QString &campo, const QVariant &valor);
     // The editors, each at the builder's next place (or its column `lugar`), spanning `ancho`.
     QLineEdit *texto(FormaCampos &f, const QString &etiqueta, const QString &campo, int largo, int ancho = 1, int lugar = -1);
     QComboBox *lista(FormaCampos &f, const QString &etiqueta, const QString &campo, int ancho = 1, int lugar = -1);
