@@ -49,18 +49,21 @@ QString sin_extension(const QString &ruta)
     return n.left(qMax(0, n.size() - 4));
 }
 
+// Whether a line of the invoice carries an article marked for labels.
+bool con_rotulos(const DocumentoFE &doc)
+{
+    return fdm && !fdm->Velmora
+                       .select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = "
+                                              "D.ARTI_COD WHERE A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
+                               {doc.id})
+                       .isEmpty();
+}
+
 // The labels of the invoice's articles marked for labels, as the label form prints them when
-// it is handed the invoice: unattended, to facturacion/artfv<prefix><number>.PDF. Nothing when
-// no line is marked.
+// it is handed the invoice: unattended, to facturacion/artfv<prefix><number>.PDF.
 void escriba_rotulos(const DocumentoFE &doc)
 {
     if (!fdm || !fdmart) return;
-    if (fdm->Velmora
-            .select(QStringLiteral("SELECT FIRST 1 D.ARTI_COD FROM FACTURAS_DETALLE D JOIN ARTICULO A ON A.ARTI_COD = D.ARTI_COD "
-                                   "WHERE A.ARTI_IMPLABF = 'S' AND D.FACT_ID = ?"),
-                    {doc.id})
-            .isEmpty())
-        return;
     fdmart->id_rotulos[31] = doc.id;
     fdmart->texto_rotulo = doc.prefijo + doc.numero;
     TImprArticulo::imprima_pdf_traspasos();
@@ -112,7 +115,10 @@ ProveedorFE::EstadoRemoto CaminoBibliotecaFE::consulte(DocumentoFE &doc, const Q
             rechazada = rechazada || !estado.isEmpty();
             continue;
         }
-        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) continue;
+        if (c.value(2) != documento || (EstrategiasFE::de(familia()).biblioteca.adjuntos && c.value(9) != QLatin1String("1"))) {
+            if (EstrategiasFE::de(familia()).biblioteca.detiene_lectura) break;
+            continue;
+        }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
             doc.avise(familia().texto_codigo_sin_forma(documento, c.value(3)));
             return EstadoRemoto::Desconocido;
@@ -214,9 +220,15 @@ bool CaminoBibliotecaFE::adjunte(const DocumentoFE &doc, BibliotecaFE &lib, cons
                                  const QString &textoSinRespuesta) const
 {
     QFile::remove(QStringLiteral("hkafact21fresult.txt"));
-    lib.EnviarArchivo({conf(QStringLiteral("URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA")), doc.token_empresa,
-                       doc.token_clave, doc.documento(), modo, QStringLiteral("PDF"), nombre, clase, doc.correo_fe,
-                       QDir::toNativeSeparators(ruta), doc.modo_debug ? QStringLiteral("1") : QStringLiteral("0")});
+    const int resultado =
+        lib.EnviarArchivo({conf(QStringLiteral("URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA")), doc.token_empresa,
+                           doc.token_clave, doc.documento(), modo, QStringLiteral("PDF"), nombre, clase, doc.correo_fe,
+                           QDir::toNativeSeparators(ruta), doc.modo_debug ? QStringLiteral("1") : QStringLiteral("0")});
+    if (EstrategiasFE::de(familia()).biblioteca.adjunto_por_resultado) {
+        if (resultado == 1) return true;
+        doc.avise(textoError);
+        return false;
+    }
     bool existe = false;
     const QStringList r = respuesta_adjunto(&existe);
     if (!existe) {
@@ -320,9 +332,13 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             bloqueo_punto_venta(doc);
             continue;
         }
-        if (c.value(2) != documento) continue;
+        if (c.value(2) != documento) {
+            if (llamada.detiene_lectura) break;
+            continue;
+        }
         if (con_adjuntos && c.value(9) != QLatin1String("1")) {
             doc.avise(familia().texto_no_aprobada());
+            if (llamada.detiene_lectura) break;
             continue;
         }
         if (!FamiliaFE::codigo_de_forma(c.value(3))) {
@@ -336,8 +352,10 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             break;
         }
 
-        // The configured fixed PDF (the labels PDF goes with it when it exists).
-        if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos) {
+        // The labels PDF and the configured fixed PDF that goes with the labels; an invoice
+        // without an article marked for labels sends neither.
+        if (si(QStringLiteral("IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS")) && rotulos &&
+            (!llamada.rotulos || con_rotulos(doc))) {
             const QString fijo = conf(QStringLiteral("ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS"));
             const QString nombreRotulos = QStringLiteral("artfv") + doc.prefijo + doc.numero;
             const QString pdfRotulos = AppPath::join(carpeta_aplicacion(), QStringLiteral("\\facturacion\\") + nombreRotulos + QStringLiteral(".PDF"));
@@ -367,6 +385,11 @@ void CaminoBibliotecaFE::enviar(DocumentoFE &doc)
             actual.cambie(adjuntos);
             if (!hecho || !QFile::exists(pdf)) {
                 actual.cambie(trabajo);
+                // Without a layout nothing is attached; the sales return's reading ends with its code.
+                if (llamada.detiene_lectura) {
+                    completa = true;
+                    break;
+                }
                 continue;
             }
             if (si(QStringLiteral("GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS"))) guarde_representacion(doc, pdf);

@@ -26,6 +26,34 @@ QList<DocumentoProveedorFE> CaminoDianvelmoraFE::documentos() const
              QStringLiteral("Enviar Nota Credito "), true}};
 }
 
+QList<GanchoFE> CaminoDianvelmoraFE::ganchos() const
+{
+    QList<GanchoFE> g = ProveedorFE::ganchos();
+    const int tipo = familia().tipo_documento;
+    if (tipo != 33 && tipo != 41 && tipo != 42) return g;
+    // The notes' send goes with its own lines: the address's path and host, the bearer and the
+    // JSON type; the sales return's and the debit note's also with the agent, length and
+    // connection lines.
+    for (GanchoFE &x : g) {
+        if (x.lateral || !x.clase.isEmpty()) continue;
+        x.reemplaza = true;
+        x.linea = QStringLiteral("POST {ruta} HTTP/1.1");
+        x.cabeceras = {QStringLiteral("Host: {host_direccion}"), QStringLiteral("Authorization: Bearer {token}"),
+                       QStringLiteral("Content-Type: application/json")};
+        if (tipo != 42)
+            x.cabeceras << QStringLiteral("User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)") << QStringLiteral("Content-Length: {longitud}")
+                        << QStringLiteral("Connection: Keep-Alive") << QStringLiteral("Cache-Control: no-cache");
+    }
+    return g;
+}
+
+QString CaminoDianvelmoraFE::texto_falla(const ExchangeResult &r) const
+{
+    // The sales return shows the first 300 characters of the service's answer.
+    const QString t = ProveedorFE::texto_falla(r);
+    return familia().tipo_documento == 33 ? t.left(300) : t;
+}
+
 QString CaminoDianvelmoraFE::direccion(const DocumentoFE &doc) const
 {
     const QString d = ProveedorFE::direccion(doc);

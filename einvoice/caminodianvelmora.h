@@ -18,6 +18,10 @@ public:
         return consulte_por_estado(doc);
     }
     QList<DocumentoProveedorFE> documentos() const override;
+    // The invoice keeps the client's lines with the bearer and JSON type added; the notes send
+    // their own (the address's path and host first).
+    QList<GanchoFE> ganchos() const override;
+    QString texto_falla(const ExchangeResult &r) const override;
     // In test mode a family with its own resource goes to it followed by "/" and the company token.
     QString direccion(const DocumentoFE &doc) const override;
     // The credit note's answer gives its code as `cude` and counts only with `IsValid` true;

@@ -108,6 +108,8 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
         factura.estado_existente = QStringLiteral("01");
         factura.texto_existente = QStringLiteral("Factura previamente enviada con CUFE: ");
         factura.guarda_respuesta = true;
+        factura.texto_intermitencia =
+            QStringLiteral("Se presentó una intermitencia en la comunicación con la DIAN, reintente enviar la factura.");
         PasosFactura1 nota{33, QStringLiteral("Autenticacion envio de DEVOLUCION "), QStringLiteral("Envio DEVOLUCION "), QString(),
                            QStringLiteral("Envio Representacion grafica ")};
         nota.miembro_aceptado = QStringLiteral("Valido");
@@ -117,12 +119,12 @@ CaminoFactura1FE::PasosFactura1 CaminoFactura1FE::pasos(const FamiliaFE &familia
         nota.sin_codigo_familia = true;
         nota.conserva_pdf = true;
         // The customer notes: one login and send title for both kinds, the send's answer kept in
-        // "ND"/"NC" + prefix + number + ".TXT" until a code is stored.
+        // "ND"/"NC" + prefix + number + ".TXT" until a code is stored; a note the provider already
+        // held stores its code without a word.
         const auto cliente = [](int tipo) {
             PasosFactura1 p{tipo, QStringLiteral("Autenticacion envio NC "), QStringLiteral("Envio NC ")};
             p.miembro_aceptado = QStringLiteral("Valido");
             p.valor_aceptado = QStringLiteral("true");
-            p.texto_existente = QStringLiteral("El proveedor ya tenía la nota; se guardó su código único: ");
             p.guarda_respuesta = true;
             p.sin_codigo_familia = true;
             p.clase_respuesta = tipo == 41 ? QStringLiteral("ND") : QStringLiteral("NC");
@@ -193,8 +195,6 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
     const QString error = miembro(respuesta, QStringLiteral("error"));
     const QString estado = miembro(respuesta, QStringLiteral("StatusCode")).trimmed();
     const QString cufe = miembro(respuesta, QStringLiteral("cufe")).trimmed();
-    const QString intermitencia =
-        QStringLiteral("Se presentó una intermitencia en la comunicación con la DIAN, reintente enviar la factura.");
     // A code of another form is reported and not stored; an accepting answer without one is told.
     const auto guarde = [&](const QString &sin_codigo) {
         if (cufe.isEmpty()) {
@@ -219,7 +219,7 @@ void CaminoFactura1FE::enviar(DocumentoFE &doc)
             if (adjunto(doc, cufe, true)) representacion(doc, cufe);
             return;
         }
-        doc.avise(estado == QLatin1String("666") ? intermitencia : error);
+        doc.avise(estado == QLatin1String("666") && !pf.texto_intermitencia.isEmpty() ? pf.texto_intermitencia : error);
         return;
     }
     if (miembro(respuesta, pf.miembro_aceptado).trimmed() == pf.valor_aceptado) {

@@ -32,6 +32,8 @@ public:
         QString miembro_aceptado, valor_aceptado;
         QString estado_existente;
         QString texto_existente; // shown when the provider already held it (empty: nothing)
+        // Shown in place of the error for the state "666" (empty: the error itself).
+        QString texto_intermitencia;
         bool guarda_respuesta = false;
         bool sin_codigo_familia = false; // an answer without a code told in the family's words (else the answer itself)
         QString prefijo_pdf; // empty: the family's

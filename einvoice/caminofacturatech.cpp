@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
+#include <QUrl>
 
 namespace {
 const bool registrado = [] {
@@ -63,6 +64,7 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
         notas.tipo_documento = 33;
         notas.titulo_estado = QStringLiteral("TokenID DEVOLUCION ");
         notas.titulo_codigo = QStringLiteral("Descarga CUFE DEVOLUCION ");
+        notas.registra_cuerpos = notas.registra_estado = false;
         QList<OperacionesSoap> t{facturas, notas};
         // The purchase-side documents: their own service and conversation.
         for (int tipo : {21, 24, 52, 51}) {
@@ -91,6 +93,8 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
             cliente.tipo_documento = tipo;
             cliente.titulo_estado = tipo == 41 ? QStringLiteral("TokenID Nota Debito ") : QStringLiteral("TokenID Nota Credito ");
             cliente.titulo_codigo = tipo == 41 ? QStringLiteral("Descarga CUFE Nota Debito ") : QStringLiteral("Descarga CUFE Nota Credito ");
+            cliente.espacio_fijo = true;
+            cliente.registra_cuerpos = cliente.registra_estado = false;
             t << cliente;
         }
         return t;
@@ -100,20 +104,38 @@ CaminoFacturatechFE::OperacionesSoap CaminoFacturatechFE::operaciones(const Fami
     return {};
 }
 
+QString CaminoFacturatechFE::espacio_fijo(const DocumentoFE &doc) const
+{
+    QString h = host(doc.modo_debug);
+    if (h.isEmpty()) {
+        const QUrl u(doc.url_proveedor.trimmed());
+        h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
+    }
+    return QStringLiteral("https://") + h + QStringLiteral("/v2/demo/");
+}
+
 ExchangeResult CaminoFacturatechFE::pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
-                                         const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const
+                                         const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra, bool anota) const
 {
     PeticionFE p;
+    p.registra = anota;
     p.titulo = titulo + doc.prefijo + doc.numero;
     p.url = doc.url_proveedor;
     p.lateral = lateral;
     const QString clave = clave_servicio(doc.token_clave);
     if (!clave.isEmpty()) ExchangeLog::registerSecret(clave);
-    p.cuerpo = sobre(operacion, doc.url_proveedor, doc.token_empresa, clave, elementos).toUtf8();
+    const QString espacio = operaciones(familia()).espacio_fijo ? espacio_fijo(doc) : doc.url_proveedor;
+    p.cuerpo = sobre(operacion, espacio, doc.token_empresa, clave, elementos).toUtf8();
     p.registra_cuerpo = registra;
     // The log keeps the body with an empty password.
-    p.cuerpo_registro = sobre(operacion, doc.url_proveedor, doc.token_empresa, QString(), elementos).toUtf8();
+    p.cuerpo_registro = sobre(operacion, espacio, doc.token_empresa, QString(), elementos).toUtf8();
     return intercambio(doc, p);
+}
+
+ExchangeResult CaminoFacturatechFE::pida_estado(const DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion) const
+{
+    return pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, op.registra_cuerpos,
+                op.registra_estado);
 }
 
 ExchangeResult CaminoFacturatechFE::pida_codigo(const DocumentoFE &doc) const
@@ -130,7 +152,7 @@ ProveedorFE::EstadoRemoto CaminoFacturatechFE::consulte(DocumentoFE &doc, const 
     if (doc.url_proveedor.isEmpty()) return EstadoRemoto::Desconocido;
     const OperacionesSoap op = operaciones(familia());
     if (!transaccion.isEmpty()) {
-        const ExchangeResult estado = pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
+        const ExchangeResult estado = pida_estado(doc, op, transaccion);
         if (!estado.ok()) return EstadoRemoto::Desconocido;
         const QString e = AnswerReader::xmlElement(estado.answer(), QStringLiteral("status"));
         if (e.isEmpty()) return EstadoRemoto::Desconocido;
@@ -212,9 +234,7 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
         return;
     }
 
-    const auto estado_de = [&](const QString &transaccion) {
-        return pida(doc, op.titulo_estado, op.estado, {{QStringLiteral("transaccionID"), transaccion}}, false, true);
-    };
+    const auto estado_de = [&](const QString &transaccion) { return pida_estado(doc, op, transaccion); };
     // An earlier upload not signed when it was asked for: asked again before uploading anew. Signed,
     // its code is downloaded; unanswered, nothing is uploaded; any other state uploads again.
     const QString anterior = transaccion_guardada(doc);
@@ -234,7 +254,8 @@ void CaminoFacturatechFE::enviar(DocumentoFE &doc)
     // Upload.
     const QString titulo = documento_familia().titulo;
     const ExchangeResult subida = pida(doc, titulo.isEmpty() ? f.titulo_envio : titulo, op.subida,
-                                       {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}}, false, true);
+                                       {{QStringLiteral("xmlBase64"), QString::fromLatin1(xml.toUtf8().toBase64())}}, false,
+                                       op.registra_cuerpos);
     if (!subida.ok()) {
         doc.avise(texto_falla(subida));
         bloqueo_punto_venta(doc);
@@ -439,11 +460,10 @@ void CaminoFacturatechFE::envie_soporte(DocumentoFE &doc, const OperacionesSoap 
         doc.avise(texto_falla(e));
         return;
     }
+    // The state's words are told whatever they say; only the authorised text fetches the code.
     const QString m = valor_soap(e, "message");
-    if (m != texto_autorizado(doc)) {
-        doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
-        return;
-    }
+    doc.avise(m.isEmpty() ? f.texto_sin_codigo(doc.documento(), texto_falla(e)) : m);
+    if (m != texto_autorizado(doc)) return;
     descargue_soporte(doc, op, true, ruta);
 }
 

@@ -32,6 +32,10 @@ public:
         QString estado = QStringLiteral("FtechAction.documentStatusFile");
         QString codigo = QStringLiteral("FtechAction.getCUFEFile");
         QString titulo_estado, titulo_codigo;
+        // Whether the upload's and the state's bodies follow their log records (the invoice's,
+        // with an empty password) and whether the state exchange is logged at all (the notes'
+        // is not).
+        bool registra_cuerpos = true, registra_estado = true;
         // The support documents' conversation: uploadDocument and documentStatus answered by
         // code, message and transaccionID; the title of the upload; the hook kinds of the two
         // clients; the code download's elements; whether a refused state is told by its message.
@@ -39,6 +43,9 @@ public:
         QString titulo_subida, clase, clase_lateral;
         QString prefijo_codigo = QStringLiteral("prefijo"), numero_codigo = QStringLiteral("folio");
         bool estado_por_mensaje = false;
+        // The operations live under the service's fixed namespace (the service's secure host and
+        // "/v2/demo/", in test and production alike) rather than under the configured address.
+        bool espacio_fijo = false;
     };
     // The row of the family's document type; the default operations without titles otherwise.
     static OperacionesSoap operaciones(const FamiliaFE &familia);
@@ -48,6 +55,8 @@ public:
     // The web-service password as the service takes it: its SHA-256 in hexadecimal; a setting
     // that already holds a 64-hexadecimal hash goes as it is.
     static QString clave_servicio(const QString &clave);
+    // The fixed namespace: "https://" + the host of the Host line (else the address's) + "/v2/demo/".
+    QString espacio_fijo(const DocumentoFE &doc) const;
     static QString sobre(const QString &operacion, const QString &direccion, const QString &usuario, const QString &clave,
                          const QList<QPair<QString, QString>> &elementos);
 
@@ -77,6 +86,8 @@ private:
     // The code download and its store; true when the code was stored.
     bool descargue(DocumentoFE &doc, const QString &ruta);
     ExchangeResult pida(const DocumentoFE &doc, const QString &titulo, const QString &operacion,
-                        const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra) const;
+                        const QList<QPair<QString, QString>> &elementos, bool lateral, bool registra, bool anota = true) const;
+    // The state of an upload by its transaction id, logged as the family's table says.
+    ExchangeResult pida_estado(const DocumentoFE &doc, const OperacionesSoap &op, const QString &transaccion) const;
     ExchangeResult pida_codigo(const DocumentoFE &doc) const;
 };

@@ -38,7 +38,10 @@ QList<DocumentoProveedorFE> CaminoPlemsiFE::documentos() const
 
 void CaminoPlemsiFE::enviar(DocumentoFE &doc)
 {
-    envie_compuesto(doc, false); // the body stays out of the log
+    // The notes' body (the sales return's and the customer notes') follows their log record;
+    // the invoice's and the support documents' stay out of the log.
+    const int tipo = familia().tipo_documento;
+    envie_compuesto(doc, tipo == 33 || tipo == 41 || tipo == 42);
 }
 
 RespuestaFE CaminoPlemsiFE::lea_respuesta(const QString &respuesta) const

@@ -1,6 +1,6 @@
 #pragma once
 // The PLEMSI path: the family's JSON document posted with the bearer token to the provider
-// address followed by the family's resource; the body stays out of the log. An accepting
+// address followed by the family's resource; the notes' body follows their log record. An accepting
 // answer holds `success` true and the code in `cude`; a failure is told by the first of the
 // error rules that applies (the answer's error list, a bad gateway, its message, its first field
 // in error, the whole answer), rules the paths of other providers reuse. The provider refuses a

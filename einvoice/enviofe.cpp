@@ -375,6 +375,7 @@ ResultadoFE TEnvioFE::abra(ContextoFE &c)
         datos += QLatin1Char(')');
         if (!f.filtro_impresion.isEmpty()) datos += QStringLiteral(" WHERE ") + f.filtro_impresion;
         c.datos = fdm->Velmora.selectMaps(datos + c.orden_datos, params);
+        c.datos_procedimiento = c.orden_datos.isEmpty() ? QList<QVariantMap>() : fdm->Velmora.selectMaps(datos, params);
         c.prefijo = texto(c.dato(f.dato_prefijo));
         c.numero = texto(c.dato(QStringLiteral("NUMERO")));
         c.vendedor = texto(c.dato(QStringLiteral("VENDEDOR")));

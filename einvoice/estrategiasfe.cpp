@@ -136,9 +136,12 @@ EstrategiasFE de_devolucion()
     e.renderiza = [](bool) { return true; };
     e.biblioteca.personalizada = false;
     e.biblioteca.respuesta = QStringLiteral("hkafact21fresult.txt");
-    // Each refused line is told; an answer for another document, or one not approved after its
-    // own box, tells nothing more.
+    // Each refused line is told; the reading stops at a line for another document (nothing told)
+    // or at one not approved (after its own box).
     e.biblioteca.error_linea = QStringLiteral("Error enviando nota crédito electrónica:");
+    e.biblioteca.detiene_lectura = true;
+    e.biblioteca.adjunto_por_resultado = true;
+    e.biblioteca.sin_respuesta = QStringLiteral("Error enviando la Nota Crédito electrónica ");
     e.biblioteca.consulta_factura = QStringLiteral("SELECT DEVT_FACTID FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?");
     return e;
 }

@@ -50,6 +50,12 @@ struct BibliotecaFamiliaFE
     bool puntos_a_guion = false;
     // Answer statuses of a refused line that are passed over without a word.
     QStringList estados_callados;
+    // The answer is read no further after a line for another document or one the authority did
+    // not approve (the sales return's); otherwise the next line is read.
+    bool detiene_lectura = false;
+    // An attachment counts as sent when the library's call returns 1 (the sales return's);
+    // otherwise by the "200" of the answer file the call writes.
+    bool adjunto_por_resultado = false;
     // The invoice whose health-sector section goes with the document, by the document's id
     // (empty: the document is the invoice).
     QString consulta_factura;

@@ -327,9 +327,6 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.inalc_articulo = a.second;
         if (mandantes) x.mandante_factura = mandante_linea(doc, x.item);
         if (!x.mandante.trimmed().isEmpty()) x.tercero_mandante = tercero(x.mandante.trimmed());
-        if (x.precio == 0 && x.descuento_porc != 100)
-            x.precio_fijo = numero(fdm->Velmora.scalar(
-                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {x.articulo}));
         x.tarifa = l.t("TARIFA");
         x.tarifa_excluida = f.totales.excluida(x.tarifa);
         x.cantidad = l.n("CANT");
@@ -356,6 +353,11 @@ FacturaFE lea_factura(const DocumentoFE &doc)
         x.azucarada = l.n("ITIMPBA");
         x.azucarada_cant = l.n("ITIMPBAC");
         x.azucarada_unit = l.n("ITIMPBAU");
+        // A line without a price and not given away whole is valued at the article's smallest
+        // fixed price.
+        if (x.precio == 0 && x.descuento_porc != 100)
+            x.precio_fijo = numero(fdm->Velmora.scalar(
+                QStringLiteral("SELECT MIN(PRAR_FIJO) FROM PRECIOS_ARTICULO WHERE ARTI_COD = ? AND PRAR_FIJO <> 0"), {x.articulo}));
         f.lineas.append(x);
     }
 

@@ -116,6 +116,7 @@ const FamiliaFE &FamiliaFE::devoluciones()
         x.procedimiento_impresion = QStringLiteral("IMPR_DEVOLUCION");
         x.clave_envio_automatico = QStringLiteral("ENVIAR FACTURA ELECTRONICA AUTOMATICAMENTE AL GRABAR");
         x.titulo = QStringLiteral("Imprimir devolución");
+        x.claves_bloqueo = {QStringLiteral("DISPAPELES")};
         // The credit note's dispatch: the library with tokens, the hand-offs (not for a return
         // of a remission), then the web services; none waits out a contingency.
         x.despacho = {{QString(), true, false, false},   {QStringLiteral("SI"), false, false, false, true},

@@ -66,6 +66,9 @@ struct FamiliaFE
     // A web-service path without the provider's address tells the user (else it ends silently,
     // the document composed and not sent).
     bool avisa_sin_direccion = false;
+    // The provider keys whose failures block the document's point of sale (the sales return's:
+    // DISPAPELES alone); empty: every provider's.
+    QStringList claves_bloqueo;
     QString texto_sin_direccion(const QString &proveedor, const QString &documento) const;
 
     // Fixed arguments of the print procedure after the id (the purchase invoice's warehouse range).

@@ -98,4 +98,11 @@ bool linea_de_texto(const QString &articulo)
     return articulo.startsWith(QLatin1String("    ")) || articulo.startsWith(QLatin1String(".t"));
 }
 
+DocumentoFE en_orden_del_procedimiento(const DocumentoFE &doc)
+{
+    DocumentoFE d = doc;
+    if (!doc.datos_procedimiento.isEmpty()) d.datos = doc.datos_procedimiento;
+    return d;
+}
+
 } // namespace ComposicionFE

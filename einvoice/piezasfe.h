@@ -46,4 +46,8 @@ MandanteFE mandante_linea(const DocumentoFE &doc, const QVariant &item);
 // A text line of the print data (its article begins with four blanks or ".t"), not an item.
 bool linea_de_texto(const QString &articulo);
 
+// The document with its print data in the procedure's own order (the paths that read the lines
+// as the procedure gives them, whatever order the print shows).
+DocumentoFE en_orden_del_procedimiento(const DocumentoFE &doc);
+
 } // namespace ComposicionFE

@@ -148,8 +148,17 @@ QList<QByteArray> ProveedorFE::lineas(const DocumentoFE &doc, const PeticionFE &
         const QUrl u(p.url);
         h = u.port() > 0 ? u.host() + QLatin1Char(':') + QString::number(u.port()) : u.host();
     }
+    // The request address's own path (with its query) and host, for the rows that name them.
+    const QUrl direccion(p.url);
+    QString ruta = direccion.path(QUrl::FullyEncoded);
+    if (ruta.isEmpty()) ruta = QStringLiteral("/");
+    if (direccion.hasQuery()) ruta += QLatin1Char('?') + direccion.query(QUrl::FullyEncoded);
+    const QString host_direccion =
+        direccion.port() > 0 ? direccion.host() + QLatin1Char(':') + QString::number(direccion.port()) : direccion.host();
     auto llene = [&](QString s) {
         s.replace(QLatin1String("{host}"), h);
+        s.replace(QLatin1String("{ruta}"), ruta);
+        s.replace(QLatin1String("{host_direccion}"), host_direccion);
         s.replace(QLatin1String("{token}"), doc.token_clave);
         s.replace(QLatin1String("{sesion}"), doc.token_sesion);
         s.replace(QLatin1String("{longitud}"), QString::number(p.cuerpo.size()));
@@ -190,6 +199,7 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
     for (const QString &s : c.secrets) ExchangeLog::registerSecret(s);
     c.log = p.log.isEmpty() ? m_familia.archivo_log() : p.log;
     c.title = p.titulo;
+    c.logged = p.registra;
     c.logBody = p.registra_cuerpo;
     c.logBodyText = p.cuerpo_registro;
     c.answerSecrets = p.secretos_respuesta;
@@ -225,6 +235,7 @@ ExchangeResult ProveedorFE::intercambio(const DocumentoFE &doc, const PeticionFE
 void ProveedorFE::bloqueo_punto_venta(const DocumentoFE &doc) const
 {
     if (doc.punto_venta.trimmed().isEmpty() || !fdm) return;
+    if (!m_familia.claves_bloqueo.isEmpty() && !m_familia.claves_bloqueo.contains(m_clave)) return;
     if (fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"),
                            QStringLiteral("BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA")) !=
         QLatin1String("SI"))

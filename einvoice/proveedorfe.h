@@ -41,6 +41,9 @@ struct DocumentoFE
     QString fase_envio;    // request kind of the paths with several requests
     // Rows of the print data (impr_factura and its kin), column names in upper case.
     QList<QVariantMap> datos;
+    // The same rows in the procedure's own order when `datos` follows the print's line order
+    // (empty: `datos` is in it already).
+    QList<QVariantMap> datos_procedimiento;
     // Renders the document's graphic representation into the PDF file given; false when the
     // document has no layout to render. Set by the print form (its print engine).
     std::function<bool(const QString &pdf)> representacion;
@@ -64,8 +67,9 @@ struct DocumentoFE
 
 // One row of the request hooks: the lines a provider's requests of one kind carry. In the
 // lines, {host} is the provider's host (the test host in test mode), {token} the provider
-// token, {sesion} the login token, {longitud} the body's length in bytes and {documento} the
-// document name.
+// token, {sesion} the login token, {longitud} the body's length in bytes, {documento} the
+// document name, and {ruta} and {host_direccion} the path (with its query) and the host of the
+// request's address.
 struct GanchoFE
 {
     QString proveedor;     // provider key
@@ -86,6 +90,7 @@ struct PeticionFE
     QString url;              // empty: https:// + host + the path of the hook's request line
     QByteArray metodo = "POST";
     QByteArray cuerpo;
+    bool registra = true;        // false: the exchange leaves no log record
     bool registra_cuerpo = true; // the body follows the log record
     QByteArray cuerpo_registro;  // the body as logged, when it differs (a password left empty)
     QStringList secretos;        // more secrets than the document's credentials
@@ -166,7 +171,7 @@ public:
 
     // Point-of-sale block after a failure status: with "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE
     // SI ERROR ENVIANDO FACTURA ELECTRONICA" on and a point of sale in the print data, the point
-    // of sale is marked blocked (PTVT_BLOQFE 'S').
+    // of sale is marked blocked (PTVT_BLOQFE 'S'), when the family lets this provider block it.
     void bloqueo_punto_venta(const DocumentoFE &doc) const;
 
     // Stores the unique code (and the validation date and state 99 when given) in the family's

@@ -3,6 +3,8 @@
 #include "shell/dm.h"
 #include "platform/clientdataset.h"
 
+#include <QHash>
+
 namespace {
 ClientDataSet *nuevo(QObject *dueno, const char *nombre)
 {
@@ -135,7 +137,15 @@ VisorCartera PedidosPorFacturar::consulte()
 {
     const int id = id_actual(*m_ds);
     if (id <= 0) return {};
-    return visor(m_origen, id);
+    VisorCartera v = visor(m_origen, id);
+    // Shown over this modal list, the viewer offers no posting, notes, copies, print or save.
+    static const QHash<int, QStringList> sin_botones{
+        {31, {QStringLiteral("F11:Contabilidad"), QStringLiteral("F12:Notas"), QStringLiteral("Replica Inv"), QStringLiteral("Replica Fac")}},
+        {32, {QStringLiteral("F11:Contabilidad"), QStringLiteral("Replica Inv"), QStringLiteral("F12:Notas")}},
+        {34, {QStringLiteral("F2: Imprimir"), QStringLiteral("F8:Cartera"), QStringLiteral("F11:WMS"), QStringLiteral("F12:Notas")}},
+        {35, {QStringLiteral("F2: Grabar"), QStringLiteral("Descuentos"), QStringLiteral("F11:Ult.Compras")}}};
+    v.sin_botones = sin_botones.value(m_origen);
+    return v;
 }
 
 QString PedidosPorFacturar::pendientes()

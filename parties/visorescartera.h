@@ -4,12 +4,14 @@
 // from the sales found-document slots of Tfdm (Tfdmfact's id fields are those slots).
 
 #include <QString>
+#include <QStringList>
 
 struct VisorCartera
 {
     QString clase;   // window to open (empty: nothing)
     QString mensaje; // shown instead (empty: none)
     bool cerrar = false;
+    QStringList sin_botones; // captions of the viewer's buttons not offered from here
 };
 
 namespace VisoresCartera {

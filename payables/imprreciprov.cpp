@@ -90,19 +90,16 @@ EntregaDocumento::Resultado ImprReciprov::correo()
     d.asunto = compania + QStringLiteral("-RECIBO PROVISIONAL");
     d.texto = QStringLiteral("Adjunto recibo provisional No. ") + prefijo() + numero_documento() + QStringLiteral(" expedido a su nombre.");
     d.pdf = archivo_correo();
-    // The mail's PDF is no printed copy: it counts none.
+    // The mail's PDF is printed as a copy of the receipt, counted like every printed copy.
     d.imprima = [this](const QString &pdf) {
         archivo_pdf = pdf;
-        m_correo = true;
         try {
             imprima();
         } catch (...) {
             archivo_pdf.clear();
-            m_correo = false;
             throw;
         }
         archivo_pdf.clear();
-        m_correo = false;
     };
     return EntregaDocumento::por_correo(d);
 }

@@ -33,8 +33,5 @@ protected:
     QString consulta_anulado() const override;
     QString titulo() const override;
     OpcionesMotor opciones() const override;
-    QString modulo_copias() const override { return m_correo ? QString() : QStringLiteral("CAJA"); }
-
-private:
-    bool m_correo = false;
+    QString modulo_copias() const override { return QStringLiteral("CAJA"); }
 };

@@ -137,7 +137,9 @@ DbGrid::DbGrid(QWidget *parent) : QTableView(parent)
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int ancho) {
         // A summed column never gets narrower than its sum, nor a number or date column than
         // its values (the window's widths included).
-        const int minimo = anchoMinimo(c);
+        // Width 0 is the header hiding the column: widened back, it would leave a gap among the
+        // shown columns.
+        const int minimo = ancho == 0 || horizontalHeader()->isSectionHidden(c) ? 0 : anchoMinimo(c);
         if (ancho < minimo) horizontalHeader()->resizeSection(c, minimo);
         m_pie->update();
     });
@@ -482,7 +484,8 @@ void DbGrid::actualiceSumas()
     }
     if (m_model)
         for (int c = 0; c < m_model->columnCount(); ++c)
-            if (horizontalHeader()->sectionSize(c) < anchoMinimo(c)) horizontalHeader()->resizeSection(c, anchoMinimo(c));
+            if (!horizontalHeader()->isSectionHidden(c) && horizontalHeader()->sectionSize(c) < anchoMinimo(c))
+                horizontalHeader()->resizeSection(c, anchoMinimo(c));
     m_pie->update();
 }
 

@@ -113,6 +113,8 @@ QVariant ModeloLineas::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= filas()) return {};
     const int f = fieldOfColumn(index.column());
     if (f < 0) return {};
+    if (role == Qt::BackgroundRole && index.column() < m_columnas.size() && m_columnas[index.column()].fondo.isValid())
+        return m_columnas[index.column()].fondo;
     const Columna::Tipo t = tipo(index.column());
     const int fila = fila_dataset(index.row());
     if (t == Columna::Campo && fila >= 0) return DataSetModel::data(this->index(fila, index.column()), role);
@@ -153,6 +155,7 @@ Qt::ItemFlags ModeloLineas::flags(const QModelIndex &index) const
 bool ModeloLineas::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     rechazo = false;
+    campo_cursor.clear();
     if (role != Qt::EditRole || !index.isValid() || !(flags(index) & Qt::ItemIsEditable)) return false;
     const int f = fieldOfColumn(index.column());
     if (f < 0) return false;

@@ -8,6 +8,7 @@
 
 #include "platform/datasetmodel.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -23,6 +24,7 @@ public:
         Tipo tipo = Campo;
         bool solo_lectura = false;
         int decimales = -1; // figures shown of a number (-1: the field's scale)
+        QColor fondo;       // the cells' background (invalid: the grid's own)
     };
 
     explicit ModeloLineas(ClientDataSet *ds, QObject *parent = nullptr);
@@ -42,6 +44,9 @@ public:
     std::function<bool()> nueva_arriba;
     // The last value written was refused with a message (the cell is edited again).
     bool rechazo = false;
+    // The field whose cell the cursor goes to after the last value written (empty: the grid's
+    // own move), set by the document's hook when its rules say where a refusal is corrected.
+    QString campo_cursor;
 
     // Grid rows: the stored ones and the pending one; the dataset row of a grid row (-1: the
     // pending row or none) and the grid row of the pending row (-1: none).

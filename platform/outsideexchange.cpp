@@ -63,8 +63,9 @@ ExchangeResult OutsideExchange::send(const ExchangeCall &call)
             secrets << s;
         }
     }
-    ExchangeLog::append(call.log, exchangeText(call.title, x.response),
-                        call.logBody ? QString::fromUtf8(call.logBodyText.isEmpty() ? call.request.body : call.logBodyText) : QString(),
-                        secrets);
+    if (call.logged)
+        ExchangeLog::append(call.log, exchangeText(call.title, x.response),
+                            call.logBody ? QString::fromUtf8(call.logBodyText.isEmpty() ? call.request.body : call.logBodyText) : QString(),
+                            secrets);
     return x;
 }

@@ -16,6 +16,7 @@ struct ExchangeCall
     QString title;        // first line of the record ("Enviar mensaje")
     HttpRequest request;
     QStringList secrets;  // passwords, tokens, keys: registered for the run and never shown
+    bool logged = true;   // false: the exchange leaves no record in the log
     bool logBody = false; // the request body follows the record
     QByteArray logBodyText; // with logBody: logged in place of the request body (a password left empty)
     // Secrets the answer brings (a new token): read before the record is written, masked too.

@@ -8,6 +8,7 @@
 #include "platform/rounding.h"
 
 #include <QFile>
+#include <algorithm>
 
 bool EntregaDocumento::genere_pdf(const DocumentoEntrega &d)
 {
@@ -17,13 +18,13 @@ bool EntregaDocumento::genere_pdf(const DocumentoEntrega &d)
     return QFile::exists(d.pdf);
 }
 
-QString EntregaDocumento::con_pie(const QString &texto)
+QString EntregaDocumento::con_pie(const QString &texto, int lineas_vacias)
 {
     static const QString crlf = QStringLiteral("\r\n");
     const QString web = fdm ? fdm->configuracion(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"),
                                                  QStringLiteral("DIRECCION WEB DEL PRODUCTO"))
                             : QString();
-    return texto + crlf + crlf + crlf + QString(24, QLatin1Char('_')) + crlf +
+    return texto + crlf.repeated(1 + std::max(0, lineas_vacias)) + QString(24, QLatin1Char('_')) + crlf +
            QStringLiteral("Mensaje enviado automáticamente por la aplicación administrativa y contable Velmora(R). ") + web;
 }
 
@@ -45,7 +46,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
     m.to = d.para;
     m.cc = d.copias;
     m.subject = d.asunto;
-    m.body = con_pie(d.texto);
+    m.body = con_pie(d.texto, d.lineas_vacias);
     m.date = QDateTime::currentDateTime();
     m.attachments << d.pdf;
     if (d.adjuntos) m.attachments << d.adjuntos();
@@ -90,6 +91,7 @@ DocumentoEntrega base(const ReglasEntrega &r, const EntregaDocumento::Prensa &im
     d.miembro_numero = r.miembro_numero;
     d.mensaje = r.mensaje;
     d.cuenta_detallada = r.cuenta_detallada;
+    d.lineas_vacias = r.lineas_vacias;
     return d;
 }
 

@@ -14,6 +14,7 @@ struct DocumentoEntrega
     // E-mail.
     QStringList para, copias;
     QString asunto, texto;                            // the footer is added to the text
+    int lineas_vacias = 2;                            // empty lines between the text and the footer's rule
     // Further files attached after the PDF, asked once the press has run (it may write them).
     std::function<QStringList()> adjuntos;
     // The message when the document's recipient has no address; the account's message when empty.
@@ -51,6 +52,7 @@ struct ReglasEntrega
     QString ruta_mensajeria = QStringLiteral("/send-message/invoice-notification");
     QString miembro_numero = QStringLiteral("invoiceNumber");
     QString mensaje;         // the gateway's message with the PDF; empty: a document notification
+    int lineas_vacias = 2;   // empty lines between the mails' text and the footer's rule
 };
 
 class EntregaDocumento
@@ -76,8 +78,9 @@ public:
     // The copy for recipient `para`: empty when it equals the recipient or holds no "@".
     static QStringList copia_para(const QString &copia, const QStringList &para);
 
-    // The text followed by two empty lines, a rule and the program's line with its web address.
-    static QString con_pie(const QString &texto);
+    // The text followed by `lineas_vacias` empty lines, a rule and the program's line with its
+    // web address.
+    static QString con_pie(const QString &texto, int lineas_vacias = 2);
 
 private:
     // Removes a previous file, runs the press; true when the PDF exists afterwards.

@@ -80,6 +80,11 @@ QVariantMap FilaImpresion::mapa() const
     return m;
 }
 
+namespace {
+// Room each fetched row keeps for the values a print adds to it (totals, derived amounts).
+constexpr qsizetype reserva_calculadas = 32;
+} // namespace
+
 QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, const QVariantList &parametros)
 {
     FbQuery q(conn);
@@ -95,16 +100,22 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
     QList<int> blobs;
     for (int i = 0; i < n; ++i)
         if (q.column(i).blob()) blobs << i;
-    QByteArray msg(int(q.messageLength()), Qt::Uninitialized);
-    while (q.fetchMessage(reinterpret_cast<unsigned char *>(msg.data()))) {
-        FilaImpresion f(columnas, QVariantList(n));
+    const int largo = int(q.messageLength());
+    for (;;) {
+        // Each row fetches into its own message, kept as it is (no copy of the message a row).
+        QByteArray msg(largo, Qt::Uninitialized);
+        if (!q.fetchMessage(reinterpret_cast<unsigned char *>(msg.data()))) break;
+        QVariantList valores;
+        valores.reserve(n + reserva_calculadas); // the values a print computes per row, without regrowing
+        valores.resize(n);
+        FilaImpresion f(columnas, std::move(valores));
         f.m_pendientes = QBitArray(n, true);
         // A blob is read while the statement's transaction lives.
         for (int i : blobs) {
             f.m_valores[i] = q.messageValue(i, reinterpret_cast<const unsigned char *>(msg.constData()));
             f.m_pendientes.clearBit(i);
         }
-        f.m_mensaje = msg; // shared until the next fetch writes into msg
+        f.m_mensaje = std::move(msg);
         out << std::move(f);
     }
     q.close();

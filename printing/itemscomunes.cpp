@@ -38,18 +38,8 @@ std::optional<Valor> ItemsComunes::valor(const QString &nombre, FbConnection &co
     if (nombre == QLatin1String("FECHA REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_FECHA"), tipo, id);
     if (nombre == QLatin1String("HORA REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_HORA"), tipo, id);
     if (nombre == QLatin1String("USUARIO REGISTRO")) return auditoria(conn, QStringLiteral("AUDI_USUARIO"), tipo, id);
-    if (nombre == QLatin1String("NOMBRE COMPANIA")) {
-        if (fdm && fdm->sucursal != 0) {
-            const QString s = conn.scalar(QStringLiteral("SELECT SUCU_NOMBRE FROM SUCURSALES WHERE SUCU_ID = ?"),
-                                          {fdm->sucursal})
-                                  .toString()
-                                  .trimmed();
-            if (!s.isEmpty()) return Valor::txt(s);
-        }
-        return texto(principal ? principal->nombre_compania : QString());
-    }
-    if (nombre == QLatin1String("DIR COMPANIA")) return texto(principal ? principal->direccion_compania : QString());
-    if (nombre == QLatin1String("TELS COMPANIA")) return texto(principal ? principal->telefonos_compania : QString());
+    // Name, address and phones of the user's branch, else the company's.
+    if (auto v = compania_sucursal(nombre, conn)) return *v;
     if (nombre == QLatin1String("NIT COMPANIA")) return texto(principal ? principal->nit_compania : QString());
     if (nombre == QLatin1String("ENCABEZA COMPANIA")) return texto(principal ? principal->encabezado_compania : QString());
     if (nombre == QLatin1String("LOGO COMPANIA")) {

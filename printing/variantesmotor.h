@@ -125,7 +125,7 @@ inline OpcionesMotor anexo_factura(bool imprimir_ceros)
     return o;
 }
 
-// Sales orders, remissions, pending deliveries, returns: "PASAN" at "TOTAL FACTURA" without
+// Sales orders, quotes, remissions, pending deliveries, returns: "PASAN" at "TOTAL FACTURA" without
 // shift, detail items whatever their DAFO_LIQUIDA, zeros only by setting.
 inline OpcionesMotor ventas(bool imprimir_ceros)
 {
@@ -137,7 +137,7 @@ inline OpcionesMotor ventas(bool imprimir_ceros)
     return o;
 }
 
-// Receivables, quotes, purchase orders, supplier remissions and payables documents: header,
+// Receivables, purchase orders, supplier remissions and payables documents: header,
 // detail with the per-line drawings and DAFO_LIQUIDA honoured (the vocabulary may give several
 // row sources walked in step), closing; exact cuts.
 inline OpcionesMotor documentos()

@@ -128,6 +128,7 @@ EntregaDocumento::Resultado ImprReciCaja::email()
     if (compania.isEmpty() && principal) compania = principal->nombre_compania;
     d.asunto = compania + QStringLiteral("-RECIBO DE CAJA");
     d.texto = QStringLiteral("Adjunto recibo de caja expedido a su nombre.");
+    d.lineas_vacias = 1;
     return EntregaDocumento::por_correo(d);
 }
 

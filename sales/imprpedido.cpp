@@ -560,6 +560,7 @@ ReglasEntrega ImprPedido::reglas() const
     r.asunto = QStringLiteral("-PEDIDO No ");
     r.asunto_aviso = QStringLiteral(" - PEDIDO No ");
     r.texto = QStringLiteral("Adjunto pedido expedido a su nombre.");
+    r.lineas_vacias = 1;
     r.cuenta_detallada = true;
     r.texto_aviso = QStringLiteral("Adjunto pedido expedido a su nombre, por valor de ");
     r.sin_aviso = QStringLiteral("Debe configurar una cuenta de correo para notificar al cliente (pestaña de instrucciones al "

@@ -393,6 +393,7 @@ ReglasEntrega ImprRemision::reglas() const
     r.asunto = QStringLiteral("-REMISION No ");
     r.asunto_aviso = QStringLiteral("-REMISION No ");
     r.texto = QStringLiteral("Adjunto remision expedida a su nombre.");
+    r.lineas_vacias = 1; // the order's separator and footer
     r.texto_aviso = QStringLiteral("Adjunto remisión expedida a su nombre por valor de ");
     r.aviso_al_vendedor = true;
     r.sin_correo = QStringLiteral("Debe configurar una cuenta de correo para el usuario.");

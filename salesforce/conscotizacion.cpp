@@ -123,6 +123,7 @@ void TConsCotizacion::lea_ajustes()
     a.impuesto_nacional = si("ARTICULOS", "RESPONSABLE DEL IMPUESTO NACIONAL AL CONSUMO");
     a.validar_existencias = si("COTIZACIONES", "VALIDAR EXISTENCIAS DESDE LA COTIZACION");
     a.pie_igual_suma = si("COTIZACIONES", "DESCUENTO PIE COTIZACION IGUAL A SUMA DE DESCUENTOS POR ITEM");
+    a.color_descripcion = ClaveVenta::texto("FACTURACION", "DOCUMENTOS", "COLOR DE FONDO PARA LA DESCRIPCION DE ARTICULOS EN DOCUMENTOS");
     // The first additional discount alone, when the three columns are off.
     a.maximo_dto1 = a.descuentos_adicionales ? 0.0 : monto("FACTURACION", "DOCUMENTOS", "MAXIMO DESCUENTO POR ITEM ADICIONAL UNO");
     a.maximo_pronto_pago = monto("FACTURACION", "FACTURAS", "DESCUENTO MAXIMO POR PRONTO PAGO PERMITIDO");

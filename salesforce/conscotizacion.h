@@ -28,6 +28,8 @@ public:
              pie_descuento = false, pie_descuento_monto = false, adicional = false, extra = false, tasa_cambio = false,
              boton_descuentos = false, impuesto_nacional = false, validar_existencias = false, pie_igual_suma = false;
         double maximo_dto1 = 0, maximo_pronto_pago = 0;
+        // The description's background as configured (a colour name or number; empty: none).
+        QString color_descripcion;
     };
     const Ajustes &ajustes() const { return m_ajustes; }
 

@@ -102,6 +102,7 @@ ReglasEntrega ImprCotizacion::reglas() const
     r.asunto = QStringLiteral("-COTIZACION No ");
     r.asunto_aviso.clear();
     r.texto = QStringLiteral("Adjunto Cotización expedida a su nombre.");
+    r.lineas_vacias = 2; // the order's mail has one
     r.texto_aviso = QStringLiteral("Adjunto Cotización expedida a su nombre por valor de ");
     r.sin_correo = QStringLiteral("El cliente no tiene una dirección de correo electrónico registrada.");
     // The gateway's plain message with the file, not a document notification.

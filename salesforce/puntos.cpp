@@ -771,8 +771,15 @@ TrabajoImpresion::Resultado ImprRedencion::imprima()
 Valor ImprRedencion::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
     // The company's own row, never the branch's.
-    if (nombre == QLatin1String("NOMBRE COMPANIA"))
-        return principal && !principal->nombre_compania.isEmpty() ? Valor::txt(principal->nombre_compania) : Valor::nada();
+    static const QStringList compania = {QStringLiteral("NOMBRE COMPANIA"), QStringLiteral("DIR COMPANIA"), QStringLiteral("TELS COMPANIA")};
+    const int i = int(compania.indexOf(nombre));
+    if (i >= 0) {
+        const QString t = !principal ? QString()
+                          : i == 0   ? principal->nombre_compania
+                          : i == 1   ? principal->direccion_compania
+                                     : principal->telefonos_compania;
+        return t.isEmpty() ? Valor::nada() : Valor::txt(t);
+    }
     return ImpresionDocumento::encabezado(nombre, c);
 }
 

@@ -55,10 +55,18 @@ TBusquedaDocumento::Sentencia TBusquedaDocumento::sentencia() const
     bool donde = true; // the joining word of the next condition: " and " after a where
     if (fdm->sucursal != 0 && m_def.sucursal != Definicion::Sucursal::Todas) {
         // A branch user also sees the documents of the company-wide prefixes its capture offers.
-        s.sql = select + QStringLiteral(", PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and ") +
-                (m_def.sucursal == Definicion::Sucursal::PrefijosYCero ? QStringLiteral("p.SUCU_ID in (?, 0)")
-                                                                         : QStringLiteral("p.SUCU_ID = ?"));
+        s.sql = select + QStringLiteral(", PREFIJOS p where e.PREF_PRE = p.PREF_PRE and p.TIDO_COD = ? and ");
         s.parametros << m_def.tipo << fdm->sucursal;
+        switch (m_def.sucursal) {
+        case Definicion::Sucursal::PrefijosYCero: s.sql += QStringLiteral("p.SUCU_ID in (?, 0)"); break;
+        case Definicion::Sucursal::PrefijoODestino:
+            s.sql += QStringLiteral("(p.SUCU_ID in (?, 0) or exists (select 1 from BODEGA d where d.BODE_COD = e.%1 and "
+                                    "d.SUCU_ID in (?, 0)))")
+                         .arg(m_def.columna_destino);
+            s.parametros << fdm->sucursal;
+            break;
+        default: s.sql += QStringLiteral("p.SUCU_ID = ?"); break;
+        }
     } else if (m_def.con_bodega) {
         s.sql = select + QStringLiteral(", BODEGA b where e.BODE_COD = b.BODE_COD");
     } else {
@@ -204,6 +212,34 @@ TBusquedaDocumento::Paso TBusquedaDocumento::anule(const QString &razon)
     return paso;
 }
 
+void TBusquedaDocumento::anule_en(const QString &base, qint64 id, const QString &documento, const QString &cia,
+                                  const QString &cola, int tipodoc, const std::function<void()> &anula)
+{
+    if (!TReplica::conecte(base)) {
+        TReplica::encole(id, documento, cia, cola, base, tipodoc);
+        dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
+        return;
+    }
+    FbConnection::guarded([&] {
+        FbTransaction tra(fdm->ConReplica);
+        anula();
+        tra.commit();
+    });
+    fdm->ConReplica.disconnect();
+}
+
+void TBusquedaDocumento::anule_filas(const QString &encabezado, const QString &raiz, const QString &detalle,
+                                     const QString &raiz_detalle, const QString &ids, const QVariantList &parametros)
+{
+    for (const QVariantList &f : fdm->ConReplica.select(ids, parametros)) {
+        const qint64 copia = f.value(0).toLongLong();
+        fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(encabezado, raiz), {copia});
+        if (!detalle.isEmpty())
+            fdm->ConReplica.execute(
+                QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?").arg(detalle, raiz_detalle, raiz), {copia});
+    }
+}
+
 void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
 {
     // The copy this company wrote into the stock company: same table, this type and id as its
@@ -211,11 +247,6 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
     if (!m_replica) return;
     const QString base = TReplica::base_existencias();
     if (base.isEmpty()) return;
-    if (!TReplica::conecte(base)) {
-        TReplica::encole(id, documento, QStringLiteral("INV"), m_documento->cola_anulacion, base);
-        dialogs().warning(QStringLiteral("No se pudo entablar la conexión con ") + base);
-        return;
-    }
     // Each kind of copy (a transfer left an exit and an entry there), found by type and id.
     QList<TReplica::MapaDocumento> mapas = m_documento->copias();
     if (mapas.isEmpty()) {
@@ -226,28 +257,16 @@ void TBusquedaDocumento::anule_copias(qint64 id, const QString &documento)
         m.col_item = m_documento->lineas.item;
         mapas << m;
     }
-    FbConnection::guarded([&] {
-        FbTransaction tra(fdm->ConReplica);
+    anule_en(base, id, documento, QStringLiteral("INV"), m_documento->cola_anulacion, 0, [&] {
         for (const TReplica::MapaDocumento &m : mapas) {
             const QString p = m.col_id.left(4);
-            const auto filas = fdm->ConReplica.select(
-                QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
-                               "%1_ANULADO <> 'S'")
-                    .arg(p, m.encabezado),
-                {m_def.tipo, id, documento});
-            for (const QVariantList &f : filas) {
-                const qint64 copia = f.value(0).toLongLong();
-                fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %2_ID = ?").arg(m.encabezado, p),
-                                        {copia});
-                if (!m.detalle.isEmpty())
-                    fdm->ConReplica.execute(QStringLiteral("update %1 set %2_ANULADO = 'S' where %3_ID = ?")
-                                                .arg(m.detalle, m.col_item.left(4), p),
-                                            {copia});
-            }
+            anule_filas(m.encabezado, p, m.detalle, m.col_item.left(4),
+                        QStringLiteral("select %1_ID from %2 where %1_TIPOREF = ? and %1_IDREF = ? and %1_REFER = ? and "
+                                       "%1_ANULADO <> 'S'")
+                            .arg(p, m.encabezado),
+                        {m_def.tipo, id, documento});
         }
-        tra.commit();
     });
-    fdm->ConReplica.disconnect();
 }
 
 QString TBusquedaDocumento::ventana_consulta() const

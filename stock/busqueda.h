@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 struct DocumentoInventario;
 class Tfdm;
@@ -32,9 +33,12 @@ public:
 
         // What the members differ by. The defaults are the stock documents' search.
         // A branch user's list: the branch's prefixes, also the branch-0 prefixes its capture
-        // offers, or not limited by branch.
-        enum class Sucursal { Prefijos, PrefijosYCero, Todas };
+        // offers, those or a destination warehouse (`columna_destino`) of the branch or of
+        // branch 0, or not limited by branch.
+        enum class Sucursal { Prefijos, PrefijosYCero, PrefijoODestino, Todas };
         Sucursal sucursal = Sucursal::Prefijos;
+        QString columna_destino;
+        int opcion_abrir = 0;     // "INVENTARIO" option the window needs to open (0: none)
         bool con_bodega = true;   // without a branch: the documents joined with their warehouse
         bool periodo = true;      // the "Desde:" / "Hasta:" range limits the list
         QStringList columnas;     // header columns of the list (empty: the kind's own stems)
@@ -119,6 +123,15 @@ protected:
     virtual bool admite_anulacion(qint64 /*id*/) { return true; }
     // The copies of an annulled document in the stock company.
     virtual void anule_copias(qint64 id, const QString &documento);
+    // Connects Tfdm.ConReplica to `base` and runs `anula` there in one transaction, closing the
+    // connection after; an unreachable database is queued (document `id`, `documento`, `cia`,
+    // `cola`, `tipodoc`) and said.
+    static void anule_en(const QString &base, qint64 id, const QString &documento, const QString &cia, const QString &cola,
+                         int tipodoc, const std::function<void()> &anula);
+    // In the connected Tfdm.ConReplica: flags annulled the headers of `encabezado` (stem `raiz`)
+    // with the ids `ids` selects, and their lines in `detalle` (stem `raiz_detalle`).
+    static void anule_filas(const QString &encabezado, const QString &raiz, const QString &detalle,
+                            const QString &raiz_detalle, const QString &ids, const QVariantList &parametros);
     // Header columns of the list, in order.
     // The header columns the list reads; a kind adds its own.
     virtual QString columnas() const;

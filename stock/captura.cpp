@@ -369,6 +369,16 @@ bool TCapturaDocumento::abra()
                 agregue_anexo(a);
                 contador_anexo = std::max(contador_anexo, a.value(m_documento->columna_item_anexo).toInt());
             }
+            // Its serial rows come back with it: the save replaces the provisional ones by these.
+            seriales.clear();
+            if (m_documento->lotes_seriales)
+                for (QVariantMap s : filas(QStringLiteral("SELECT * FROM SERIALES_DOCUMENTO WHERE TIDO_COD = ? AND "
+                                                          "SEDO_IDDOC = 0 ORDER BY SEDO_ITEM, SEDO_CONS"),
+                                           {m_def.tipo})) {
+                    for (auto it = s.begin(); it != s.end();)
+                        it = it.value().isNull() ? s.erase(it) : std::next(it);
+                    seriales << s;
+                }
             m_recuperado = true;
             nueva = false;
         }
@@ -390,6 +400,7 @@ bool TCapturaDocumento::abra_guardado(qint64 id)
     refresque_listas();
     abra_datos(int(id));
     m_recuperado = false;
+    revalidar = false;
     contador_lineas = 0;
     for (const QVariantMap &l : lineas()) contador_lineas = std::max(contador_lineas, l.value(m_documento->lineas.item).toInt());
     cuente_lineas_guardadas(id);
@@ -426,6 +437,7 @@ void TCapturaDocumento::nuevo()
     contador_lineas = 0;
     contador_anexo = 0;
     m_recuperado = false;
+    revalidar = false;
 }
 
 void TCapturaDocumento::aplique_prefijo(const QString &p)

@@ -120,6 +120,8 @@ public:
     bool puede_salir(bool en_lineas, bool linea_en_edicion);
 
     int contador_lineas = 0;
+    // A save took the document's id and has not written it yet: lines reached are read again.
+    bool revalidar = false;
     int siguiente_item() { return ++contador_lineas; }
 
 private:

@@ -81,7 +81,7 @@ TCargaOrden::Orden TCargaOrden::cargue_orden(const QString &t)
         QStringLiteral("select arti_cod, cofa_cant, cofa_unidad, cofa_prunit from consolidado_faltantes where cofa_id = ? "
                        "order by cofa_item"),
         {cons});
-    m_lineas.cargando = !m_dest.quitar_sin_lote;
+    m_lineas.cargando = m_dest.acepta_cero;
     m_lineas.quitar_sin_lote = m_dest.quitar_sin_lote;
     m_lineas.quitadas.clear();
     bool completa = true;

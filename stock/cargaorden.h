@@ -23,8 +23,10 @@ public:
         QString columna_consolida;  // header column of the consolidation id (ENTR_CONSOLIDA ...)
         bool verificar = false;     // "VERIFICAR CODIGOS DE LA ORDEN": the order's lines are typed
         bool precio = true;         // a single order's lines take its unit price as their cost
-        // A single order's lines: a zero quantity is kept (entries, transfers), or refused as a
-        // typed one and a lot line left without lot dropped instead, the load going on (exits).
+        // A single order's lines: a zero quantity is kept (entries, transfers) or refused as a
+        // typed one (exits); a lot line left without lot stops the load (entries) or is dropped,
+        // the load going on (exits, transfers).
+        bool acepta_cero = true;
         bool quitar_sin_lote = false;
         // The found order's header (ORIN_* columns of ORDENES_INVENTARIO) into the document.
         std::function<void(const QVariantMap &orden)> encabezado;

@@ -429,7 +429,9 @@ bool TGrabacionDocumento::grabe()
             }
     }
     for (QVariantMap &s : m_doc.seriales) s.insert(kSedoIdDoc, m_id);
+    m_doc.revalidar = true;
     if (!escriba()) return false;
+    m_doc.revalidar = false;
     hecho("grabacion");
 
     // From here the document stands whatever happens to the copies, the posting or the print.

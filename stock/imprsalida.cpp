@@ -94,6 +94,7 @@ EntregaDocumento::Resultado ImprSalida::correo()
     d.copias = EntregaDocumento::copia_para(EntregaDocumento::direccion_copia(), d.para);
     d.asunto = (principal ? principal->nombre_compania : QString()) + QString::fromUtf8("-Salida Mercancía No ") + documento();
     d.texto = QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.");
+    d.lineas_vacias = 1;
     d.adjuntos = [this] {
         QStringList r;
         if (!QFile::exists(archivo_rotulos())) return r;

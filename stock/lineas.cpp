@@ -128,7 +128,7 @@ TLineasDocumento::TLineasDocumento(ColumnasLinea columnas, Opciones opciones)
     int n = 0;
     for (QString ColumnasLinea::*c : campos) {
         ++n;
-        if ((col.*c).isEmpty()) col.*c = QStringLiteral("~%1").arg(n);
+        if ((col.*c).isEmpty()) col.*c = QStringLiteral("~%1").arg(n); // see guardada()
     }
 }
 
@@ -569,7 +569,10 @@ bool TEdicionLineas::poste()
     if (!abierta()) return true;
     mensaje.clear();
     const QString articulo = linea.value(m_reglas.col.articulo).toString();
-    if (quitar_sin_lote && es_lote && !articulo.isEmpty() && linea.value(m_reglas.col.lote).toString().trimmed().isEmpty()) {
+    // A loaded line kept with a zero quantity stays as it is, lot or not.
+    const bool cero_aceptado = cargando && linea.value(m_reglas.col.cantidad).toDouble() == 0;
+    if (quitar_sin_lote && !cero_aceptado && es_lote && !articulo.isEmpty() &&
+        linea.value(m_reglas.col.lote).toString().trimmed().isEmpty()) {
         quitadas << articulo;
         cancele();
         return false;
@@ -652,6 +655,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
     const QVariant anterior = linea.value(campo);
     linea.insert(campo, valor);
     mensaje.clear();
+    columna_cursor.clear();
     bool ok = true;
     const QDate f = fecha();
     const bool imptos = impuestos_incluidos();
@@ -690,6 +694,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
                 if (m_reglas.opc.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
                     linea = previa;
                     linea.insert(c.cantidad, 0.0);
+                    columna_cursor = c.cantidad;
                     ok = false;
                 }
             }
@@ -697,6 +702,7 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
         }
     } else if (campo == c.cantidad) {
         ok = m_reglas.paso_cantidad(linea, f, fdmart->admite_decimales);
+        if (!ok) columna_cursor = c.cantidad;
         ajuste_seriales();
     } else if (campo == c.costo) {
         linea.insert(c.costo_neg, valor);

@@ -73,6 +73,9 @@ public:
 
     // Quantity of an article without decimals: a whole number, an exact half to the even one.
     static double redondee_cantidad(double cantidad, bool admite_decimales);
+    // True when the kind's lines store that column (false for a working name the lines only hold
+    // while they are worked out).
+    static bool guardada(const QString &columna) { return !columna.isEmpty() && !columna.startsWith(QLatin1Char('~')); }
     // The lot a typed code gives (empty when none).
     static QString lote_de_codigo(const QString &codigo, bool articulo_lote, bool switch_activo);
 
@@ -162,6 +165,7 @@ public:
     QStringList unidades;       // the article's units (pick list of the unit column)
     QString referencia, ultima_compra; // "Ref:" and "Ult.Compra:"
     QString mensaje;            // text of the last refusal (also shown through the dialogs)
+    QString columna_cursor;     // after the last refusal the cursor goes to this column (empty: stays)
     QString mensaje_ensamble;   // refusal of an article assembled automatically
 
     // A new line with its defaults after the stored ones (shown before them with `arriba`; it is

@@ -1,7 +1,5 @@
 #include "stock/repsalidaens.h"
 
-#include "platform/dberror.h"
-#include "platform/dialogservice.h"
 #include "platform/fbconnection.h"
 #include "shell/dm.h"
 
@@ -32,46 +30,9 @@ QStringList TRepSalidaEns::prefijos(int tipo)
 bool TRepSalidaEns::reparta(const QString &prefs, const QString &numero, const QString &prefe, const QDate &ini,
                             const QDate &fin)
 {
+    // The procedure decides: an unknown or annulled exit, or a range without assemblies that can
+    // take its lines, is refused with its message and nothing changes.
     m_ensambles = 0;
-    const QString salida = prefs + numero;
-    QVariantList s;
-    if (!FbConnection::guarded([&] {
-            s = fdm->Velmora.selectRow(QStringLiteral("SELECT SALI_ID, SALI_ANULADO FROM SALIDAS WHERE PREF_PRE = ? AND "
-                                                      "SALI_NUMERO = ? AND SALI_ID <> 0"),
-                                       {prefs, numero});
-        }))
-        return false;
-    if (s.isEmpty()) {
-        dialogs().warning(QStringLiteral("No se encuentra la salida ") + salida);
-        return false;
-    }
-    if (s.value(1).toString() == QLatin1String("S")) {
-        dialogs().warning(QStringLiteral("La salida ") + salida + QString::fromUtf8(" está anulada."));
-        return false;
-    }
-    if (prefe.isEmpty() || !ini.isValid() || !fin.isValid() || fin < ini) {
-        dialogs().warning(QStringLiteral("Debe indicar el prefijo de los ensambles y un rango de fechas válido."));
-        return false;
-    }
-    int ensambles = 0;
-    if (!FbConnection::guarded([&] {
-            ensambles = fdm->Velmora
-                            .scalar(QStringLiteral("SELECT COUNT(*) FROM ENSAMBLES WHERE PREF_PRE = ? AND ENSA_FECHA BETWEEN ? "
-                                                   "AND ? AND ENSA_ANULADO = 'N' AND ENSA_ID <> 0"),
-                                    {prefe, ini, fin})
-                            .toInt();
-        }))
-        return false;
-    if (ensambles == 0) {
-        dialogs().warning(QStringLiteral("No hay ensambles del prefijo ") + prefe + QStringLiteral(" en el rango de fechas indicado."));
-        return false;
-    }
-    if (!dialogs().yesNo(QStringLiteral("Desea repartir la salida ") + salida + QStringLiteral(" entre los ensambles del prefijo ") +
-                             prefe + QStringLiteral(" del ") + ini.toString(QStringLiteral("yyyy/MM/dd")) +
-                             QStringLiteral(" al ") + fin.toString(QStringLiteral("yyyy/MM/dd")) +
-                             QString::fromUtf8("? La salida quedará anulada."),
-                         false))
-        return false;
     if (aviso) aviso(true);
     // The spreading and the annulment are one transaction: a refusal of the database leaves both undone.
     const bool ok = FbConnection::guarded([&] {
@@ -82,8 +43,5 @@ bool TRepSalidaEns::reparta(const QString &prefs, const QString &numero, const Q
         tra.commit();
     });
     if (aviso) aviso(false);
-    if (!ok) return false;
-    dialogs().info(QStringLiteral("La salida ") + salida + QString::fromUtf8(" se repartió en ") + QString::number(m_ensambles) +
-                   QString::fromUtf8(" ensambles y quedó anulada. Se requiere recontabilizar los costos de los ensambles."));
-    return true;
+    return ok;
 }

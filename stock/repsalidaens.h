@@ -1,7 +1,7 @@
 #pragma once
 // "Repartir salida en ensambles": a saved exit spread over the assemblies of a prefix and a date
-// range by the database's REPARTE_SALIDA, which then annuls the exit. Asked before it runs; an
-// unknown or annulled exit, or a range without assemblies, is refused with its message.
+// range by the database's REPARTE_SALIDA, which then annuls the exit. The procedure refuses an
+// unknown or annulled exit, or a range without assemblies, with its message.
 
 #include <QDate>
 #include <QStringList>
@@ -18,8 +18,8 @@ public:
     QDate desde, hasta;
 
     static QStringList prefijos(int tipo);
-    // "F5:Recalcular": the question, the checks, the procedure and its result message; true when
-    // the exit was spread (the window then closes).
+    // "F5:Recalcular": the procedure, with the notice shown while it runs; true when the exit was
+    // spread (the window then closes, without a message).
     bool reparta(const QString &prefijo_salida, const QString &numero, const QString &prefijo_ensambles, const QDate &inicial,
                  const QDate &final_);
     int ensambles() const { return m_ensambles; }

@@ -162,6 +162,24 @@ TBusquedaDocumento::Definicion TBusquedaSalida::definicion_salida()
 
 TBusquedaSalida::TBusquedaSalida(QObject *parent) : TBusquedaDocumento(definicion_salida(), parent) {}
 
+void TBusquedaSalida::anule_copias(qint64 id, const QString &documento)
+{
+    // Every entry this exit left in a related company, in the database that holds it, whatever
+    // the switch of the copy says now: a live entry there would keep goods that never left.
+    QList<QVariantList> copias;
+    FbConnection::guarded([&] {
+        copias = fdm->Velmora.select(
+            t("SELECT RPSE_CIA, RPSE_BASE, RPSE_ENTRID FROM REPLICA_SALIDA_ENTRADA WHERE SALI_ID = ? ORDER BY RPSE_BASE"), {id});
+    });
+    for (const QVariantList &c : copias)
+        anule_en(c.value(1).toString(), id, documento, c.value(0).toString().trimmed(), t("e"), 12, [&] {
+            anule_filas(t("ENTRADAS"), t("ENTR"), t("ENTRADAS_DETALLE"), t("ENDE"),
+                        t("SELECT ENTR_ID FROM ENTRADAS WHERE ENTR_ID = ? AND ENTR_REFER = ? AND ENTR_ANULADO <> 'S'"),
+                        {c.value(2), documento});
+        });
+    TBusquedaDocumento::anule_copias(id, documento);
+}
+
 void TBusquedaSalida::seleccione()
 {
     if (!fdminv) return;
@@ -190,6 +208,7 @@ TSalida::TSalida()
           d.columna_orden_id = QStringLiteral("SALI_ORDENID");
           d.columna_consolida = QStringLiteral("SALI_CONSOLIDA");
           d.precio = false; // the exit leaves at the average cost, not at the order's price
+          d.acepta_cero = false;
           d.quitar_sin_lote = true;
           d.encabezado = [this](const QVariantMap &o) {
               const auto v = [&o](const char *c) { return o.value(QLatin1String(c)).toString().trimmed(); };
@@ -204,7 +223,12 @@ TSalida::TSalida()
     lineas.despues_articulo = [this](TEdicionLineas &l) { return despues_articulo(l); };
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) {
         if (campo == reglas.col.lote) return revise_lote();
-        if (!revise_existencia(campo == reglas.col.bodega)) return false;
+        if (!revise_existencia(campo == reglas.col.bodega)) {
+            // The quantity went to 0: a refused unit is corrected by its quantity, a refused
+            // quantity or warehouse by its unit.
+            l.columna_cursor = campo == reglas.col.unidad ? reglas.col.cantidad : reglas.col.unidad;
+            return false;
+        }
         // A lot article takes the warehouse's lot that covers the quantity (which may lower it),
         // unless lots are proposed without regard to the quantity.
         if ((campo == reglas.col.cantidad || campo == reglas.col.unidad) && l.es_lote && !config.lote_sin_cantidad &&
@@ -385,7 +409,7 @@ bool TSalida::conecte_copia(const QString &servidor)
         // The queue names the company of the server chosen, not of another list row.
         TReplica::encole(doc.valor(QStringLiteral("SALI_ID")).toLongLong(),
                          doc.valor(QStringLiteral("PREF_PRE")).toString() + doc.valor(QStringLiteral("SALI_NUMERO")).toString(),
-                         copia.compania, QStringLiteral("E"), servidor);
+                         copia.compania, QStringLiteral("E"), servidor, 12);
         dialogs().warning(QString::fromUtf8("No se pudo entablar la conexión con ") + servidor);
         return false;
     }
@@ -463,7 +487,11 @@ bool TSalida::copie_como_entrada(qint64 id)
                             .toUpper() == QLatin1String("ORIGEN");
     bool ok = FbConnection::guarded([&] {
         const int nuevo = TReplica::copie_documento(m, id, valores);
-        if (nuevo == 0 || origen) return;
+        if (nuevo == 0) return;
+        // Kept here, so that annulling the exit finds the entry in its own company.
+        fdm->Velmora.execute(t("INSERT INTO REPLICA_SALIDA_ENTRADA (SALI_ID, RPSE_CIA, RPSE_BASE, RPSE_ENTRID) VALUES (?, ?, ?, ?)"),
+                             {id, copia.compania.left(3), copia.servidor.left(255), nuevo});
+        if (origen) return;
         // The cost there: its average cost of one base unit at the exit date, in the line's unit.
         FbTransaction tr(fdm->ConReplica);
         fdm->ConReplica.execute(t("UPDATE ENTRADAS_DETALLE D SET ENDE_COSTO = COALESCE((SELECT COSTOP FROM COSTO_PROMEDIO(D.ARTI_COD, ?)), 0) "
@@ -473,7 +501,7 @@ bool TSalida::copie_como_entrada(qint64 id)
     });
     if (!ok) {
         // Refused after connecting: queued like an unreachable company, and said.
-        TReplica::encole(id, documento, copia.compania, t("E"), copia.servidor);
+        TReplica::encole(id, documento, copia.compania, t("E"), copia.servidor, 12);
         dialogs().warning(t("No se pudo copiar la salida ") + documento + t(" como entrada en ") + copia.servidor);
     }
     fdm->ConReplica.disconnect();

@@ -47,6 +47,10 @@ public:
     explicit TBusquedaSalida(QObject *parent = nullptr);
     static Definicion definicion_salida();
     void seleccione() override;
+
+protected:
+    // The entry the exit left in a related company is annulled there, then the stock company's copy.
+    void anule_copias(qint64 id, const QString &documento) override;
 };
 
 class TSalida

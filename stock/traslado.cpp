@@ -202,10 +202,14 @@ TBusquedaDocumento::Definicion TBusquedaTraslado::definicion_traslado()
 {
     Definicion d;
     d.tipo = 13;
-    d.buscar_por = {QStringLiteral("TRAN_NUMERO"), QStringLiteral("TRAN_CONC"), QStringLiteral("TERC_NIT"),
+    d.buscar_por = {QStringLiteral("TRAN_NUMERO"), QStringLiteral("TRAN_FECHA"), QStringLiteral("TRAN_CONC"),
                     QStringLiteral("TRAN_REFER")};
+    // A branch also sees what is sent to its warehouses, and the company-wide transfers.
+    d.sucursal = Definicion::Sucursal::PrefijoODestino;
+    d.columna_destino = QStringLiteral("TRAN_BODDES");
+    d.opcion_abrir = 31;
     d.opcion_anular = 32;
-    d.nombre = QStringLiteral("el traslado");
+    d.nombre = QStringLiteral("la traslado");
     d.nombre_eliminar = QStringLiteral("el traslado");
     return d;
 }
@@ -265,6 +269,7 @@ TTraslado::TTraslado()
           d.columna_orden_id = QStringLiteral("TRAN_ORDENID");
           d.columna_consolida = QStringLiteral("TRAN_CONSOLIDA");
           d.verificar = config.verificar_orden;
+          d.quitar_sin_lote = true;
           d.encabezado = [this](const QVariantMap &o) {
               doc.asigne(QStringLiteral("TRAN_CONC"), txt(o, QStringLiteral("ORIN_CONC")));
               if (!txt(o, QStringLiteral("TERC_NIT")).isEmpty()) doc.asigne(QStringLiteral("TERC_NIT"), txt(o, QStringLiteral("TERC_NIT")));
@@ -466,6 +471,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
                 return false;
             }
             linea.insert(c.cantidad, 0.0);
+            l.columna_cursor = c.cantidad;
             return false;
         }
         if (config.accion_maximo != QLatin1String("IGNORAR") && !destino().isEmpty()) {
@@ -473,6 +479,7 @@ bool TTraslado::despues_campo(TEdicionLineas &l, const QString &campo)
                 fdmart->maximo_articulo(articulo, destino(), fecha, linea.value(c.cantidad).toDouble() * factor);
             if (config.accion_maximo == QLatin1String("PROHIBIR") && exceso > 0) {
                 linea.insert(c.cantidad, 0.0);
+                l.columna_cursor = c.cantidad;
                 return false;
             }
         }

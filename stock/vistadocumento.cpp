@@ -1,6 +1,7 @@
 #include "stock/vistadocumento.h"
 
 #include "catalog/replica.h"
+#include "parties/dmter.h"
 #include "shell/consultadocumento.h"
 #include "accounting/dmcnt.h"
 #include "platform/dialogservice.h"
@@ -117,6 +118,12 @@ QString TVistaDocumento::nombre_bodega(const QString &codigo) const
     return FbConnection::guarded([&] {
         return fdm->Velmora.scalar(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {codigo}).toString();
     }).value_or(QString());
+}
+
+QString TVistaDocumento::nombre_tercero(const QString &nit) const
+{
+    if (nit.trimmed().isEmpty() || !fdmter) return {};
+    return FbConnection::guarded([&] { return fdmter->nom_tercero(nit.trimmed()); }).value_or(QString());
 }
 
 QString TVistaDocumento::referencia_linea() const

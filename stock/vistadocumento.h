@@ -57,6 +57,8 @@ public:
 
     // Name of a warehouse ("" when unknown).
     QString nombre_bodega(const QString &codigo) const;
+    // Name of a third party by its NIT ("" when unknown).
+    QString nombre_tercero(const QString &nit) const;
     // "Ref:" of the current line: the article code when a bar code was typed on it, otherwise
     // the article's first bar code.
     QString referencia_linea() const;

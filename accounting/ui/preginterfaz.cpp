@@ -1,5 +1,6 @@
 #include "accounting/ui/preginterfaz.h"
 
+#include "platform/colorconfigurado.h"
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 
@@ -47,11 +48,9 @@ Tfpreginterfaz::Tfpreginterfaz(QWidget *parent) : QDialog(parent)
     auto *pl = new QHBoxLayout(panel);
     pl->addWidget(ok);
     pl->addWidget(cancel);
-    bool convertido = false;
-    const int color = fdm ? fdm->color_principal.toInt(&convertido) : 0;
-    if (convertido) {
-        // The configured colour is a BGR integer, as the main window's.
-        const QColor fin(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff);
+    // The configured colour, as the main window's.
+    const QColor fin = ColorConfigurado::lea(fdm ? fdm->color_principal : QString());
+    if (fin.isValid()) {
         panel->setStyleSheet(QStringLiteral("#panel { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 white, "
                                             "stop:1 %1); }")
                                  .arg(fin.name()));

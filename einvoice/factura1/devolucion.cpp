@@ -68,7 +68,8 @@ void descuento_cargo_nota_f1(LineasF1 &f, const TotalesFE &tot)
 
 QString nota_credito_factura1(const DocumentoFE &doc)
 {
-    const NotaFE nota = lea_nota(doc);
+    // The lines in the procedure's order, as this provider's note lists them.
+    const NotaFE nota = lea_nota(en_orden_del_procedimiento(doc));
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const TotalesFE &tot = fe.totales;

@@ -50,16 +50,13 @@ struct BaseSoporteF1
 // bases by rate for its taxes.
 QList<BaseSoporteF1> detalle_soporte_f1(LineasF1 &f, const SoporteFE &s)
 {
-    const int tipo = s.tipo;
     const bool nota = s.nota();
     const auto enc = [](const QString &t) { return Tfdm::Htmlencode(t); };
     const auto m = [](double v, const char *mask) { return NumberMask::format(v, QLatin1String(mask)); };
     QList<BaseSoporteF1> bases;
     if (nota) {
-        const double iva = s.total_iva, porc = s.iva_porc;
-        const double base = s.monto;
-        bases = {{porc == 0 ? base : 0, 0, "0.00", "01"}, {porc == 19 ? base : 0, porc == 19 ? iva : 0, "19.00", "02"},
-                 {porc == 5 ? base : 0, porc == 5 ? iva : 0, "5.00", "03"}};
+        // The note's split (its own, else its amount at its rate): exempt, 19 % and 5 %.
+        bases = {{s.base[0], 0, "0.00", "01"}, {s.base[1], s.iva[0], "19.00", "02"}, {s.base[2], s.iva[1], "5.00", "03"}};
         int n = 0;
         for (const BaseSoporteF1 &b : std::as_const(bases)) {
             if (b.base == 0) continue;
@@ -85,7 +82,8 @@ QList<BaseSoporteF1> detalle_soporte_f1(LineasF1 &f, const SoporteFE &s)
         for (int i = 0; i < s.lineas.size(); ++i) {
             const LineaSoporteFE &l = s.lineas.at(i);
             if (l.vacia) continue; // a document without lines
-            const double base = tipo == 24 ? l.total : l.subtotal;
+            // The line's amount before its taxes (a return line's TOTAL carries them).
+            const double base = l.subtotal;
             f.abre("T", "Det");
             f.e("TT", "llaveComprobante", QStringLiteral("1"));
             f.e("TT", "idConcepto", QString::number(i + 1));
@@ -179,14 +177,15 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     if (tipo == 52) subtotal = s.monto + dto - s.adicional;
     if (tipo == 51)
         subtotal = s.monto - s.adicional + s.descuento_nota[0] + s.descuento_nota[1] + s.descuento_nota[2] + s.descuento_nota[3];
-    f.e("T", "subtotal", nota ? m(subtotal, "#.00") : m(tipo == 21 ? subtotal - dto : subtotal, "0.00"));
+    // Every kind's subtotal less its discount (the notes' computed Subtotal adds the discount back).
+    f.e("T", "subtotal", m(subtotal - dto, nota ? "#.00" : "0.00"));
     f.e("T", "metodopago", QStringLiteral("2"));
     f.e("T", "mediopago", QStringLiteral("1"));
     if (tipo == 21) f.e("T", "fechavencimiento", fecha_guion(s.vence));
     if (nota) f.e("T", "fechavencimiento", fecha_guion(s.fecha));
     f.e("T", "terminospago", QStringLiteral("1"));
     f.e("T", "baseimpuesto", m(subtotal, "#.00"));
-    f.e("T", "totalsindescuento", m(tipo == 21 ? subtotal - dto : subtotal, "#.00"));
+    f.e("T", "totalsindescuento", m(subtotal - dto, "#.00"));
     f.e("T", "totaldescuentos", m(dto, "#0.00"));
     f.e("T", "extra1", m(dto, "#0.00"));
     // A note has no consumption tax of its own.
@@ -235,7 +234,7 @@ QString documento_soporte_factura1(const DocumentoFE &doc)
     } else if (!obs.isEmpty()) {
         f.e("T", "textolibre", obs);
     }
-    if (!nota && s.extra > 0) f.e("T", "totalcargos", m(s.extra, "#0.00"));
+    if (s.extra > 0) f.e("T", "totalcargos", m(s.extra, "#0.00"));
     // A note's operation: "10" for a supplier the print data marks resident, else "11".
     f.e("T", "tipoOpera", !nota || s.residente_impreso.value_or(false) ? QStringLiteral("10") : QStringLiteral("11"));
     const AjustadoSoporteFE &a = s.ajustado;

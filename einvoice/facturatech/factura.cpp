@@ -49,13 +49,14 @@ QString factura_facturatech(const DocumentoFE &doc)
     const QString &regimen = emisor.regimen;
     emisor_ft(g, emisor, fe.cabecera.prefijo, regimen, regimen == QLatin1String("01") ? QStringLiteral("IVA") : QStringLiteral("INC"));
 
-    // The buyer; its name may come from the observations ("NOMBRE:" name ":").
+    // The buyer; its name may come from the observations ("NOMBRE:" name ":"), the closing colon
+    // sought from the second character after the marker.
     const TerceroFE &t = fe.comprador.tercero;
     QString nombre = t.nombre;
     const QString obs = fe.notas;
     if (conf_facturas("ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA") == QLatin1String("SI")) {
         const int p = obs.indexOf(QLatin1String("NOMBRE:"));
-        const int q = p < 0 ? -1 : obs.indexOf(QLatin1Char(':'), p + 7);
+        const int q = p < 0 ? -1 : obs.indexOf(QLatin1Char(':'), p + 8);
         if (q >= 0) nombre = obs.mid(p + 7, q - p - 7);
     }
     adquiriente_ft(g, fe.comprador, nombre, fe.comprador.direccion);

@@ -141,7 +141,8 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
 {
     const NotaClienteFE n = lea_nota_cliente(doc);
     const bool refiere = !n.factele.isEmpty() && n.sinref == QLatin1String("N");
-    if (!n.factele.isEmpty() && !n.factura_existe)
+    // Only a note that refers to its invoice needs the company to hold it.
+    if (refiere && !n.factura_existe)
         throw std::runtime_error(QStringLiteral("No se encontró la factura %1 que modifica %2 %3; no se envió.")
                                      .arg(n.factele, doc.familia->documento_electronico, doc.documento())
                                      .toStdString());
@@ -226,12 +227,13 @@ QString nota_cliente_facturatech(const DocumentoFE &doc)
     if (n.ica.monto != 0)
         tim(true, n.ica.monto, {QStringLiteral("07"), p2_ft(monto_), mon, p2_ft(n.ica.monto), mon, p4_ft(n.ica.porcentaje)});
 
-    // The modified invoice's payment: its means (1 when it has none) and 1 cash, 2 credit.
+    // The modified invoice's payment: its means (1 when it has none) and 1 cash, 2 credit (an
+    // invoice the company does not hold is not cash).
     const auto mep = [&](const QVariant &fecha) {
         grupo("MEP");
         if (!n.factele.isEmpty()) {
             e("MEP_1", n.factura_formap_dian.isEmpty() ? QStringLiteral("1") : n.factura_formap_dian);
-            e("MEP_2", n.factura_contado ? QStringLiteral("1") : QStringLiteral("2"));
+            e("MEP_2", n.factura_existe && n.factura_contado ? QStringLiteral("1") : QStringLiteral("2"));
         } else {
             e("MEP_1", QStringLiteral("1"));
             e("MEP_2", QStringLiteral("1"));

@@ -95,7 +95,8 @@ void linea_nota_plemsi(JsonWriter &j, const LineaFE &l, double f)
 
 QString nota_credito_plemsi(const DocumentoFE &doc)
 {
-    const NotaFE nota = lea_nota(doc);
+    // The lines in the procedure's order, as this provider's note lists them.
+    const NotaFE nota = lea_nota(en_orden_del_procedimiento(doc));
     const FacturaFE &fe = nota.documento;
     const ReferenciaFE &ref = nota.referencia;
     const double f = fe.cabecera.factor;

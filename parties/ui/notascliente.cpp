@@ -87,8 +87,8 @@ Tfnotascliente::Tfnotascliente(QWidget *parent, bool cambio)
         m_core->cancele();
         cierre_ventana();
     });
-    // Enter moves on in the lists and dates (the message keeps its own lines).
-    for (QWidget *w : std::initializer_list<QWidget *>{m_tipo, m_fecha, m_alarma}) w->installEventFilter(this);
+    // Enter moves on from the type list, the message and the dates (a note is one text of 256).
+    for (QWidget *w : std::initializer_list<QWidget *>{m_tipo, m_mensaje, m_fecha, m_alarma}) w->installEventFilter(this);
     tamano(394, cambio ? 276 : 301);
     termine();
     if (!m_core->encontrada()) QTimer::singleShot(0, this, [this] { cierre_ventana(); });
@@ -132,8 +132,8 @@ bool Tfnotascliente::eventFilter(QObject *o, QEvent *e)
     }
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && o != m_mensaje && qobject_cast<QWidget *>(o) &&
-            (o == m_tipo || o == m_fecha || o == m_alarma)) {
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+            (o == m_tipo || o == m_mensaje || o == m_fecha || o == m_alarma)) {
             focusNextChild();
             return true;
         }

@@ -1,5 +1,7 @@
 #include "parties/ui/ventanacartera.h"
 #include "platform/dialogservice.h"
+#include "shell/ui/consultadocumento.h"
+#include "shell/ui/ventanas.h"
 
 void VentanaCartera::abra_visor(const VisorCartera &v, bool modal)
 {
@@ -8,5 +10,14 @@ void VentanaCartera::abra_visor(const VisorCartera &v, bool modal)
         cierre_ventana();
         return;
     }
-    abra_clase(v.clase, modal);
+    if (v.sin_botones.isEmpty() || v.clase.isEmpty()) {
+        abra_clase(v.clase, modal);
+        return;
+    }
+    Ventanas::Apertura a;
+    if (modal) a.modo = Ventanas::Modo::Modal;
+    a.prepare = [ocultos = v.sin_botones](QWidget *w) {
+        if (auto *d = qobject_cast<TfconsultaDocumento *>(w)) d->oculte_botones(ocultos);
+    };
+    Ventanas::abra(v.clase, this, a);
 }

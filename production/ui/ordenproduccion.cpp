@@ -42,6 +42,10 @@ TfcapturaDocumento::Textos textos_orden(TfordenProduccion::Modo modo, bool edita
     x.grilla = t("GridOrden");
     x.archivo = t("OrdenProd");
     x.borrar = false;
+    x.rotulo_descripcion = t("Componente:");
+    x.rotulo_obs = t("Observaciones:");
+    // The components' own observation is carried as stored; F5 only closes the routing box.
+    x.obs_linea = false;
     x.busqueda = t("Búsqueda de ordenes de producción");
     const bool ro = !editable;
     x.columnas = {{t("PODE_CODBAR"), t("Artículo"), C::Texto, ro}, {t("PODE_CANT"), t("Cantidad"), C::Numero, ro},

@@ -47,13 +47,16 @@ TfcapturaDocumento::Textos textos_plan()
     x.titulo = t("Plan de producción");
     x.grilla = t("GridPlan");
     x.borrar = false;
+    // Under the lines: the description and the observations only.
+    x.pie_bodega = false;
+    x.pie_ultima_compra = false;
     x.busqueda = t("Búsqueda Plan de producción");
-    x.columnas = {{t("PLPD_CODBAR"), t("Artículo"), C::Texto, false},  {t("PLPD_DESC"), t("Descripción"), C::Texto, false},
-                  {t("PLPD_CANT"), t("Cantidad"), C::Numero, false},   {t("PLPD_UNIDAD"), t("Unidad"), C::Texto, false},
-                  {t("PLPD_LOTE"), t("Lote"), C::Texto, false},        {t("PLPD_VLOTE"), t("Vence"), C::Fecha, false},
-                  {t("PLPD_OBS"), t("Observaciones"), C::Texto, false}, {t("PLPD_MERMA"), t("Merma"), C::Numero, true},
-                  {t("PLPD_PESO"), t("Peso"), C::Numero, true}};
-    x.anchos = {115, 260, 80, 60, 90, 85, 200, 70, 70};
+    // The description stands under the lines.
+    x.columnas = {{t("PLPD_CODBAR"), t("Artículo"), C::Texto, false},  {t("PLPD_CANT"), t("Cantidad"), C::Numero, false},
+                  {t("PLPD_UNIDAD"), t("Unidad"), C::Texto, false},    {t("PLPD_LOTE"), t("Lote"), C::Texto, false},
+                  {t("PLPD_VLOTE"), t("Vence"), C::Fecha, false},      {t("PLPD_OBS"), t("Observaciones"), C::Texto, false},
+                  {t("PLPD_MERMA"), t("Merma"), C::Numero, true},      {t("PLPD_PESO"), t("Peso"), C::Numero, true}};
+    x.anchos = {115, 80, 60, 90, 85, 200, 70, 70};
     return x;
 }
 
@@ -150,6 +153,44 @@ void Tfplanproduc::agregue_encabezado(QGridLayout *enc)
     });
 }
 
+void Tfplanproduc::agregue_botones(QHBoxLayout *barra)
+{
+    const std::pair<const char *, void (Tfplanproduc::*)()> acciones[] = {{"F6:Agotar", &Tfplanproduc::Agotar},
+                                                                          {"F7:Sugerir", &Tfplanproduc::Sugerir}};
+    for (const auto &[texto, f] : acciones) {
+        auto *b = new QPushButton(t(texto));
+        b->setObjectName(t(texto).section(QLatin1Char(':'), 1));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, f);
+        barra->addWidget(b);
+    }
+}
+
+void Tfplanproduc::abra_busqueda()
+{
+    // The plan search asks for its own option, whichever way it is opened.
+    if (!fdm->valide_acceso(t("INVENTARIO"), 151)) {
+        dialogs().info(t("Acceso no permitido. comuníquese con el administrador del sistema."));
+        return;
+    }
+    TfcapturaDocumento::abra_busqueda();
+}
+
+void Tfplanproduc::Agotar()
+{
+    confirme_editor(grilla());
+    FbConnection::guarded([this] { plan.agote(std::max(0, grilla()->currentIndex().row())); });
+    refresque();
+}
+
+void Tfplanproduc::Sugerir()
+{
+    if (!dialogs().yesNo(t("Perderá los items previamente digitados, Continuar?"), false)) return;
+    FbConnection::guarded([this] { plan.sugiera(); });
+    refresque();
+}
+
 void Tfplanproduc::pedido_digitado()
 {
     TPlanProduccion::Pedido r = TPlanProduccion::Pedido::Nada;
@@ -199,22 +240,11 @@ bool Tfplanproduc::tecla_propia(QKeyEvent *e)
 {
     if (e->modifiers() != Qt::NoModifier) return false;
     switch (e->key()) {
-    case Qt::Key_F4:
-        if (!fdm->valide_acceso(t("INVENTARIO"), 151)) {
-            dialogs().info(t("Acceso no permitido. comuníquese con el administrador del sistema."));
-            return true;
-        }
-        abra(t("Tfbuscplanp"));
-        return true;
     case Qt::Key_F6:
-        confirme_editor(grilla());
-        FbConnection::guarded([this] { plan.agote(std::max(0, grilla()->currentIndex().row())); });
-        refresque();
+        Agotar();
         return true;
     case Qt::Key_F7:
-        if (!dialogs().yesNo(t("Perderá los items previamente digitados, Continuar?"), false)) return true;
-        FbConnection::guarded([this] { plan.sugiera(); });
-        refresque();
+        Sugerir();
         return true;
     case Qt::Key_F5:
         muestre_observaciones();
@@ -469,6 +499,7 @@ Tfimprplanprod::Tfimprplanprod(QWidget *parent)
 {
     setObjectName(t("Tfimprplanprod"));
     setFixedSize(420, 200);
+    queda_sin_formato = true;
     m_previos = new QCheckBox(t("Imprimir ensambles previos requeridos para el plan"));
     m_previos->setChecked(true);
     m_entrega = new QCheckBox(t("Imprimir formato de entrega de productos terminados"));
@@ -500,7 +531,9 @@ void Tfimprplanprod::imprima(bool general)
         p->entrega = m_entrega->isChecked();
         if (!FbConnection::guarded([p] { p->cargue(); })) return;
     }
-    imprimir(general);
+    // Once asked for, the general layout serves the window's later prints too.
+    m_general = m_general || general;
+    imprimir(m_general);
 }
 
 void Tfimprplanprod::keyPressEvent(QKeyEvent *e)

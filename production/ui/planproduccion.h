@@ -25,14 +25,20 @@ public:
     explicit Tfplanproduc(QWidget *parent = nullptr);
     TPlanProduccion plan;
     QLineEdit *pedido() const { return m_pedido; }
+    // "F6:Agotar": the current line's quantity that takes the whole base of its product.
+    void Agotar();
+    // "F7:Sugerir": the lines replaced by the production suggestion, once confirmed.
+    void Sugerir();
 
 protected:
     bool abra_documento() override { return plan.abra(); }
     void agregue_encabezado(QGridLayout *enc) override;
+    void agregue_botones(QHBoxLayout *barra) override;
     void llene_listas() override;
     void refresque_encabezado() override;
     bool tome_entregas() override;
     bool tecla_propia(QKeyEvent *e) override;
+    void abra_busqueda() override;
 
 private:
     void pedido_digitado();
@@ -103,4 +109,5 @@ protected:
 private:
     ImprPlanProduccion *plan() const;
     QCheckBox *m_previos = nullptr, *m_entrega = nullptr;
+    bool m_general = false;
 };

@@ -45,6 +45,7 @@ TfcapturaDocumento::Textos textos(const TProduccionMaterial &m)
     x.grilla = t("GridProduccion");
     x.archivo = t("OrdenProd");
     x.pegar = false;
+    x.rotulo_descripcion = t("Componente:");
     x.columnas = {{r + t("_CODBAR"), t("Artículo"), C::Texto, false}, {t("BODE_COD"), t("Bod."), C::Texto, false},
                   {r + t("_CANT"), t("Cantidad"), C::Numero, false},  {r + t("_UNIDAD"), t("Unidad"), C::Texto, false},
                   {r + t("_LOTE"), t("Lote"), C::Texto, false},       {r + t("_COSTO"), t("Costo"), C::Numero, true},

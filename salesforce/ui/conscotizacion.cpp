@@ -1,6 +1,7 @@
 // Over the thin size: a quote may still change here; its header, lines and foot are editors with their own rules.
 #include "salesforce/ui/conscotizacion.h"
 #include "platform/campodigitado.h"
+#include "platform/colorconfigurado.h"
 #include "invoicing/listasventa.h"
 
 #include "invoicing/dmfact.h"
@@ -247,8 +248,10 @@ Tfconscotizacion::Tfconscotizacion(QWidget *parent) : TfconsultaDocumento(parent
     col(true, "CTDE_IVAMONTO", "I.V.A.", Col::Numero, false);
     col(aj.consumo, "CTDE_CONSUMO", "Consumo", Col::Numero, false);
     col(true, "CTDE_TOTAL", "Total", Col::Numero, false);
-    for (Col &x : cols)
+    for (Col &x : cols) {
         if (x.campo == QLatin1String("LIPR_COD")) x.decimales = 0;
+        if (x.campo == QLatin1String("CTDE_DESC")) x.fondo = ColorConfigurado::lea(aj.color_descripcion);
+    }
     modelo = new ModeloLineas(&c.lineas, this);
     modelo->setColumnas(cols);
     modelo->asigne = [this](int f, const QString &campo, const QVariant &val) { return asigne_celda(f, campo, val); };

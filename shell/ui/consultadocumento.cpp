@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -24,11 +25,33 @@ bool TeclasConsulta::atienda(QKeyEvent *e) const
 {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     for (const Tecla &t : m_teclas)
-        if (t.tecla != kSinTecla && (t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m && (!t.cuando || t.cuando())) {
+        if (t.tecla != kSinTecla && (t.tecla == 0 || t.tecla == e->key()) && t.modificadores == m &&
+            (t.boton.isEmpty() || !m_ocultos.contains(t.boton)) && !(m == Qt::NoModifier && m_teclasOcultas.contains(e->key())) &&
+            (!t.cuando || t.cuando())) {
             if (t.accion) t.accion();
             return true;
         }
     return false;
+}
+
+void TeclasConsulta::oculte(const QStringList &botones)
+{
+    static const QRegularExpression tecla(QStringLiteral("^F(\\d{1,2}) ?:"));
+    for (const QString &b : botones) {
+        m_ocultos.insert(b);
+        const QRegularExpressionMatch x = tecla.match(b);
+        if (x.hasMatch()) m_teclasOcultas.insert(Qt::Key_F1 + x.captured(1).toInt() - 1);
+    }
+}
+
+void TfconsultaDocumento::oculte_botones(const QStringList &titulos)
+{
+    m_teclas.oculte(titulos);
+    for (QPushButton *b : findChildren<QPushButton *>())
+        if (titulos.contains(b->text())) {
+            b->hide();
+            b->setEnabled(false);
+        }
 }
 
 QList<TeclasConsulta::Tecla> TfconsultaDocumento::siguiente_caja()

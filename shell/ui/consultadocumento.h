@@ -59,9 +59,14 @@ public:
     // True when the key had an entry whose condition held, and its action ran.
     bool atienda(QKeyEvent *e) const;
     const QList<Tecla> &entradas() const { return m_teclas; }
+    // The entries of these buttons (by caption) take no key any more, nor does the function key
+    // a caption names ("F11" of "F11:Contabilidad") without modifiers.
+    void oculte(const QStringList &botones);
 
 private:
     QList<Tecla> m_teclas;
+    QSet<QString> m_ocultos;
+    QSet<int> m_teclasOcultas;
 };
 
 class TfconsultaDocumento : public QWidget
@@ -70,6 +75,9 @@ class TfconsultaDocumento : public QWidget
 public:
     using QWidget::QWidget;
     const TeclasConsulta &teclas() const { return m_teclas; }
+    // The row's buttons of these captions hidden and their keys dead: a viewer opened from a
+    // list that does not offer them there.
+    void oculte_botones(const QStringList &titulos);
     // The shown text of a header or totals box by its caption ("Suma Mercancía:" ...).
     QString valor(const QString &rotulo) const { return m_cajas.valor(rotulo); }
 

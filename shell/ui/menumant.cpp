@@ -1,4 +1,5 @@
 #include "shell/ui/menumant.h"
+#include "platform/colorconfigurado.h"
 #include "shell/dm.h"
 #include "shell/menus.h"
 #include "shell/ui/principal.h"
@@ -28,10 +29,7 @@ TFMenumant::TFMenumant(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Mantenimiento"));
     setFixedSize(175, 330);
     setProperty("tamano_fijo", true);
-    const QString fin = fdm ? fdm->color_ventana : QString();
-    bool ok = false;
-    const uint v = fin.toUInt(&ok);
-    const QColor c = ok ? QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff)) : QColor(0xd6, 0xe4, 0xf0);
+    const QColor c = ColorConfigurado::lea(fdm ? fdm->color_ventana : QString(), QColor(0xd6, 0xe4, 0xf0));
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("TFMenumant { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 white, stop:1 %1); }")
                       .arg(c.name()));

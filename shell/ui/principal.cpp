@@ -1,4 +1,5 @@
 #include "shell/ui/principal.h"
+#include "platform/colorconfigurado.h"
 #include "shell/ui/alerta.h"
 #include "shell/dm.h"
 #include "shell/menus.h"
@@ -38,15 +39,6 @@
 #include <cstdio>
 
 namespace {
-// Colours are stored as decimal numbers with red in the low byte.
-QColor color_numero(const QString &texto, const QColor &defecto)
-{
-    bool ok = false;
-    const uint v = texto.toUInt(&ok);
-    if (!ok) return defecto;
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
-
 QString degradado(const QColor &a, const QColor &b, bool vertical)
 {
     return QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:%1, y2:%2, stop:0 %3, stop:1 %4);")
@@ -237,8 +229,8 @@ Tfprincipal::~Tfprincipal()
 
 void Tfprincipal::aplique_colores()
 {
-    const QColor principalColor = color_numero(fdm ? fdm->color_principal : QString(), QColor(0x2e, 0x5c, 0x8a));
-    const QColor finalColor = color_numero(fdm ? fdm->color_ventana : QString(), QColor(0xd6, 0xe4, 0xf0));
+    const QColor principalColor = ColorConfigurado::lea(fdm ? fdm->color_principal : QString(), QColor(0x2e, 0x5c, 0x8a));
+    const QColor finalColor = ColorConfigurado::lea(fdm ? fdm->color_ventana : QString(), QColor(0xd6, 0xe4, 0xf0));
     const bool inactiva = fdm && fdm->estado_barra() == Tfdm::EstadoBarra::Inactiva;
     // Each style sheet set makes Qt polish the panels again: set only when the colours change.
     const QString clave = principalColor.name() + finalColor.name() + (inactiva ? u'i' : u'a');

@@ -1,4 +1,5 @@
 #include "shell/ui/ventanas.h"
+#include "platform/colorconfigurado.h"
 #include "shell/dm.h"
 #include "platform/dialogservice.h"
 #include "platform/focodevuelto.h"
@@ -311,9 +312,7 @@ QFrame *panel_botones(QWidget *padre, QHBoxLayout **fila)
 {
     auto *p = new QFrame(padre);
     p->setObjectName(QStringLiteral("panel_botones"));
-    bool ok = false;
-    const uint v = fdm ? fdm->color_ventana.toUInt(&ok) : 0;
-    const QColor fin = ok ? QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff)) : QColor(0xd6, 0xe4, 0xf0);
+    const QColor fin = ColorConfigurado::lea(fdm ? fdm->color_ventana : QString(), QColor(0xd6, 0xe4, 0xf0));
     p->setStyleSheet(QStringLiteral("QFrame#panel_botones { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
                                     "stop:0 white, stop:1 %1); }")
                          .arg(fin.name()));

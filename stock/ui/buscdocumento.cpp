@@ -6,6 +6,7 @@
 #include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
+#include "shell/dm.h"
 #include "shell/menus.h"
 #include "stock/dminv.h"
 
@@ -200,6 +201,16 @@ TfbuscDocumento::TfbuscDocumento(std::unique_ptr<TBusquedaDocumento> core, Texto
     lay->addWidget(botones);
 
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(this);
+    if (const int opcion = m_core->definicion().opcion_abrir; opcion && !fdm->valide_acceso(QStringLiteral("INVENTARIO"), opcion)) {
+        // Without the right to open it the window says so and closes as soon as it is shown.
+        dialogs().message(DialogService::Information, Tmenus::rechazo());
+        m_cerrando = true;
+        QTimer::singleShot(0, this, [this] {
+            cierre(this);
+            deleteLater();
+        });
+        return;
+    }
     reabra(false);
 }
 

@@ -102,6 +102,7 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
 {
     const ColumnasLinea &col = m_reglas->col;
     TEdicionLineas &l = *m_lineas;
+    const int vista = fila;
     const int columna = m_modelo->columna(c);
     const ColumnaCaptura &cc = m_modelo->columnas()[columna];
     // An empty amount is a zero one on a stock line.
@@ -132,9 +133,28 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
         m_modelo->rechazo = true;
         return false;
     }
-    FbConnection::guarded([&] { l.asigne(c, v); });
+    const double cantidad = c == col.cantidad ? v.toDouble() : l.linea.value(col.cantidad).toDouble();
+    bool aceptado = true;
+    FbConnection::guarded([&] { aceptado = l.asigne(c, v); });
+    m_modelo->campo_cursor = l.columna_cursor;
     if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
+    // A quantity the line's checks refused is 0 now: the cursor goes to it for another one.
+    if (!aceptado && (c == col.cantidad || c == col.unidad) && l.abierta() && cantidad != 0 &&
+        l.linea.value(col.cantidad).toDouble() == 0)
+        vuelva_a_cantidad(vista);
     return true;
+}
+
+void TfcapturaDocumento::vuelva_a_cantidad(int fila)
+{
+    const int c = m_modelo->columna(m_reglas->col.cantidad);
+    if (c < 0) return;
+    // After the grid has moved on from the cell just left.
+    QTimer::singleShot(0, this, [this, fila, c] {
+        if (!m_lineas->abierta() || fila < 0 || fila >= m_modelo->rowCount()) return;
+        m_grid->setFocus();
+        m_grid->setCurrentIndex(m_modelo->index(fila, c));
+    });
 }
 
 void TfcapturaDocumento::escaneado()
@@ -260,22 +280,33 @@ void DelegadoLineas::setEditorData(QWidget *ed, const QModelIndex &i) const
 
 void DelegadoLineas::setModelData(QWidget *ed, QAbstractItemModel *m, const QModelIndex &i) const
 {
-    if (auto *c = qobject_cast<QComboBox *>(ed))
-        m->setData(i, c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed() : c->currentText().toUpper(),
-                   Qt::EditRole);
-    else if (auto *l = qobject_cast<QLineEdit *>(ed)) {
-        auto *modelo = dynamic_cast<ModeloLineas *>(m);
-        if (m->setData(i, l->text(), Qt::EditRole) || !modelo || !modelo->rechazo) return;
-        // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
-        auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
-        if (!vista) return;
-        const QPersistentModelIndex p(i);
+    auto *c = qobject_cast<QComboBox *>(ed);
+    auto *l = qobject_cast<QLineEdit *>(ed);
+    if (!c && !l) return;
+    const bool ok = c ? m->setData(i,
+                                   c->objectName() == QLatin1String("lista_lotes") ? c->currentText().trimmed()
+                                                                                   : c->currentText().toUpper(),
+                                   Qt::EditRole)
+                      : m->setData(i, l->text(), Qt::EditRole);
+    auto *modelo = dynamic_cast<ModeloLineas *>(m);
+    auto *vista = ed->parentWidget() ? qobject_cast<QAbstractItemView *>(ed->parentWidget()->parentWidget()) : nullptr;
+    if (!modelo || !vista) return;
+    if (!modelo->campo_cursor.isEmpty() && modelo->columna(modelo->campo_cursor) >= 0) {
+        // The rules name the cell where the refusal is corrected: the cursor waits there.
+        const QPersistentModelIndex p(i.siblingAtColumn(modelo->columna(modelo->campo_cursor)));
         QTimer::singleShot(0, vista, [vista, p] {
-            if (!p.isValid()) return;
-            vista->setCurrentIndex(p);
-            vista->edit(p);
+            if (p.isValid()) vista->setCurrentIndex(p);
         });
+        return;
     }
+    if (!l || ok || !modelo->rechazo) return;
+    // A refused value: the cursor goes back to its cell, so it is corrected where it was typed.
+    const QPersistentModelIndex p(i);
+    QTimer::singleShot(0, vista, [vista, p] {
+        if (!p.isValid()) return;
+        vista->setCurrentIndex(p);
+        vista->edit(p);
+    });
 }
 
 // ---- the capture window ---------------------------------------------------------------------------
@@ -370,7 +401,7 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     FormaCampos h(enc, 8);
     h.ponga(QStringLiteral("Prefijo: "), m_prefijo);
     h.ponga(QStringLiteral("Número: "), m_numero);
-    h.ponga(QString(), boton(m_textos.busqueda, [this] { abra(m_doc->documento().ventana_busqueda); }));
+    h.ponga(QString(), boton(m_textos.busqueda, [this] { abra_busqueda(); }));
     h.ponga(QStringLiteral("Fecha:"), m_fecha);
     h.ponga(QString(), m_imptos);
     h.ponga(QStringLiteral("Concepto:"), m_concepto, 3);
@@ -449,11 +480,12 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     vigile_texto(m_descripcion, QStringLiteral("Descripción"));
     m_nomBodega = new QLabel;
     m_ref = new QLabel;
+    m_ref->setObjectName(QStringLiteral("ref"));
     m_ultCompra = new QLabel;
     auto *abajo = new QGridLayout;
-    abajo->addWidget(new QLabel(QStringLiteral("Obs:")), 0, 0, Qt::AlignTop);
+    abajo->addWidget(new QLabel(m_textos.rotulo_obs), 0, 0, Qt::AlignTop);
     abajo->addWidget(m_obs, 0, 1, 2, 1);
-    abajo->addWidget(new QLabel(QStringLiteral("Artículo:")), 0, 2);
+    abajo->addWidget(new QLabel(m_textos.rotulo_descripcion), 0, 2);
     abajo->addWidget(m_descripcion, 0, 3, 1, 3);
     auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
     abajo->addWidget(rotuloBodega, 1, 2);
@@ -759,6 +791,17 @@ void TfcapturaDocumento::fila_cambiada(int fila)
             });
         }
     }
+    // A save that took the document's id but could not write it leaves the lines to be read
+    // again: each line reached takes its article's figures anew.
+    if (l.abierta() || !m_doc->revalidar) return;
+    const int i = indice(fila);
+    if (i < 0 || i >= m_doc->num_lineas()) return;
+    FbConnection::guarded([&] { l.revalide(i); });
+    m_refrescando = true;
+    m_modelo->refresque();
+    m_refrescando = false;
+    m_ref->setText(l.referencia);
+    m_ultCompra->setText(l.ultima_compra);
 }
 
 void TfcapturaDocumento::nueva_linea()
@@ -898,6 +941,11 @@ void TfcapturaDocumento::closeEvent(QCloseEvent *e)
     QWidget::closeEvent(e);
 }
 
+void TfcapturaDocumento::abra_busqueda()
+{
+    abra(m_doc->documento().ventana_busqueda);
+}
+
 void TfcapturaDocumento::muestre_observaciones()
 {
     if (m_observaciones->isVisible()) {
@@ -1000,11 +1048,11 @@ bool TfcapturaDocumento::tecla(QKeyEvent *k)
         grabar();
         return true;
     case Qt::Key_F4:
-        abra(m_doc->documento().ventana_busqueda);
+        abra_busqueda();
         return true;
     case Qt::Key_F5:
         if (m_seriales->isVisible()) muestre_seriales();
-        else muestre_observaciones();
+        else if (m_textos.obs_linea && TLineasDocumento::guardada(m_reglas->col.obs)) muestre_observaciones();
         return true;
     case Qt::Key_F6:
         fdm->modo_mantenimiento = false;

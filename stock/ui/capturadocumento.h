@@ -111,6 +111,10 @@ public:
         // The line grid's popup adds "&Pegar" (and "&Borrar") to the shared entries.
         bool pegar = true, borrar = true;
         QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation box's button
+        // F5 opens the line-observation box (kinds whose lines carry no typed observation leave it off).
+        bool obs_linea = true;
+        // Captions under the lines: the line's description and the header's observations.
+        QString rotulo_descripcion = QStringLiteral("Artículo:"), rotulo_obs = QStringLiteral("Obs:");
         QList<ColumnaCaptura> columnas; // line grid
         QList<int> anchos;
         QStringList sumas;             // columns summed in the footer
@@ -174,6 +178,8 @@ protected:
     virtual void despues_grabar() {}
     // A double click on a widget of the kind; true when taken.
     virtual bool doble_clic(QWidget *) { return false; }
+    // The document's search, by F4 and by the button beside the number alike.
+    virtual void abra_busqueda();
 
     void refresque();
     void abra(const QString &clase);
@@ -235,6 +241,7 @@ protected:
 private:
     // A typed cell: opens its line (posting another open one first) and runs the field's step.
     bool asigne_celda(int fila, const QString &campo, const QVariant &valor);
+    void vuelva_a_cantidad(int fila);
     void escaneado();
     void linea_actual_cambio();
     // Widens a column whose cells or footer sum no longer fit (never narrows it).

@@ -65,7 +65,7 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
 {
     setObjectName(m_textos.clase);
     setWindowTitle(m_textos.titulo);
-    dimensione_hija(this, 150, 150);
+    dimensione_hija(this, 150, m_textos.margen_ancho);
 
     // Header, from the kind's field list.
     auto *cab = new QGridLayout;
@@ -79,7 +79,7 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
             QLineEdit *e = campo(c.nombre);
             if (c.maximo > 0) e->setMaximumWidth(c.maximo);
             w = e;
-            cab->addWidget(new QLabel(c.etiqueta), c.fila, c.columna_rejilla - 1);
+            if (!c.etiqueta.isEmpty()) cab->addWidget(new QLabel(c.etiqueta), c.fila, c.columna_rejilla - 1);
         }
         w->setObjectName(c.nombre);
         cab->addWidget(w, c.fila, c.columna_rejilla, 1, c.ancho);
@@ -204,7 +204,7 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
         QTimer::singleShot(0, this, [this] { cierre(this); });
         return;
     }
-    m_replica->setVisible(core.replica_existencias() && core.documento().mapa_copia.has_value());
+    m_replica->setVisible(m_textos.replica && core.replica_existencias() && core.documento().mapa_copia.has_value());
     // A kind that posts nothing or prints no labels (a production plan) shows no key for it.
     m_contabilidad->setVisible(tiene_contabilidad());
     m_rotulos->setVisible(tiene_rotulos());
@@ -240,6 +240,7 @@ void TfedtDocumento::muestre_encabezado()
         auto *l = static_cast<QLineEdit *>(m_campos[i]);
         if (c.tipo == Campo::Fecha) l->setText(e.value(c.columna).toDate().toString(QStringLiteral("yyyy/MM/dd")));
         else if (c.tipo == Campo::Bodega) l->setText(core.nombre_bodega(v));
+        else if (c.tipo == Campo::NombreTercero) l->setText(core.nombre_tercero(v));
         else l->setText(v);
     }
     if (!m_textos.columna_obs.isEmpty()) m_obs->setText(e.text(m_textos.columna_obs).simplified());
@@ -288,7 +289,7 @@ bool TfedtDocumento::tiene_contabilidad() const
     return !core.documento().contabil_local.isEmpty();
 }
 
-bool TfedtDocumento::tiene_rotulos() const { return !core.documento().rotulos.consulta.isEmpty(); }
+bool TfedtDocumento::tiene_rotulos() const { return m_textos.rotulos && !core.documento().rotulos.consulta.isEmpty(); }
 
 void TfedtDocumento::Contabilidad()
 {
@@ -299,7 +300,7 @@ void TfedtDocumento::Contabilidad()
 
 void TfedtDocumento::ReplicaInv()
 {
-    if (m_cerrada) return;
+    if (m_cerrada || !m_replica->isVisible()) return;
     core.replique_inventario();
 }
 
@@ -317,8 +318,21 @@ void TfedtDocumento::Observaciones()
     else m_grilla->setFocus();
 }
 
+void TfedtDocumento::DatosAdicionales()
+{
+    if (m_cerrada || !m_textos.datos_adicionales) return;
+    const ClientDataSet &l = core.lineas;
+    const QString &articulo = core.documento().lineas.articulo;
+    fdm->articulo_precios = l.active() && !l.isEmpty() && l.fieldIndex(articulo) >= 0 ? l.text(articulo) : QString();
+    Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
+}
+
 void TfedtDocumento::keyPressEvent(QKeyEvent *e)
 {
+    if (e->key() == Qt::Key_F6 && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier) {
+        DatosAdicionales();
+        return;
+    }
     if (!sin_modificadores(e->modifiers())) {
         QWidget::keyPressEvent(e);
         return;
@@ -327,7 +341,9 @@ void TfedtDocumento::keyPressEvent(QKeyEvent *e)
     case Qt::Key_F2: Imprimir(); return;
     case Qt::Key_F5: Observaciones(); return;
     case Qt::Key_F9: Rotulos(); return;
-    case Qt::Key_F11: Contabilidad(); return;
+    case Qt::Key_F11:
+        if (m_textos.tecla_contabilidad) Contabilidad();
+        return;
     case Qt::Key_Escape: cierre(this); return;
     default: QWidget::keyPressEvent(e);
     }

@@ -25,7 +25,7 @@ public:
     // One header field: a read-only box (or a check box) on the header grid.
     struct Campo
     {
-        enum Tipo { Texto, Fecha, Bodega, Casilla };
+        enum Tipo { Texto, Fecha, Bodega, Casilla, NombreTercero }; // NombreTercero: the name of the NIT in `columna`
         QString nombre;   // object name
         QString etiqueta; // caption before it (a check box carries it)
         QString columna;  // header column
@@ -46,6 +46,11 @@ public:
         QString columna_consumo;       // the consumption-tax column, shown by its setting
         QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation panel's button
         int columna_elastica = 1;      // header grid column that takes the spare width
+        int margen_ancho = 150;        // width margin of the child-window rule
+        bool rotulos = true;           // F9 prints the labels of the document's articles (when the kind has them)
+        bool tecla_contabilidad = true; // F11 posts; otherwise only the button does
+        bool replica = true;           // "Replica Inv" copies the document into the stock company (when the kind has a copy)
+        bool datos_adicionales = false; // Shift+F6 opens the line article's additional data
     };
 
     TfedtDocumento(TVistaDocumento::Definicion definicion, Textos textos, QWidget *parent);
@@ -64,6 +69,7 @@ public slots:
     void Rotulos();
     void ReplicaInv();
     void Observaciones();
+    void DatosAdicionales();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

@@ -36,6 +36,7 @@ TfedtDocumento::Textos textos_entrada()
     x.columna_obs = t("ENTR_OBS");
     x.archivo = t("Edentrada");
     x.columna_elastica = 5;
+    x.datos_adicionales = true;
     return x;
 }
 } // namespace

@@ -25,15 +25,18 @@ TfedtDocumento::Textos textos_salida()
                 {t("bodega"), t("Bodega:"), t("BODE_COD"), C::Bodega, 2, 5, 3, 0},
                 {t("tercero"), t("Tercero:"), t("SALI_NOMTERC"), C::Texto, 3, 1, 5, 0},
                 {t("orden"), t("Orden:"), t("SALI_ORDEN"), C::Texto, 3, 7, 1, 0}};
-    x.columnas = {t("ARTI_COD"),   t("SADE_DESC"),  t("BODE_COD"),      t("SADE_CANT"),    t("SADE_UNIDAD"),
-                  t("SADE_LOTE"),  t("SADE_COSTO"), t("SADE_IVAMONTO"), t("SADE_CONSUMO"), t("SADE_TOTAL")};
-    x.titulos = {t("Artículo"), t("Descripción"), t("Bod."),    t("Cantidad"), t("Unidad"),
-                 t("Lote"),     t("Costo"),       t("IVA"),     t("Consumo"),  t("Total")};
-    x.anchos = {90, 260, 50, 70, 50, 90, 85, 75, 70, 90};
+    x.columnas = {t("ARTI_COD"),  t("SADE_DESC"),  t("BODE_COD"),      t("SADE_CANT"), t("SADE_UNIDAD"),
+                  t("SADE_LOTE"), t("SADE_COSTO"), t("SADE_IVAMONTO"), t("SADE_TOTAL")};
+    x.titulos = {t("Artículo"), t("Descripción"), t("Bod."), t("Cantidad"), t("Unidad"),
+                 t("Lote"),     t("Costo"),       t("IVA"),  t("Total")};
+    x.anchos = {90, 260, 50, 70, 50, 90, 85, 75, 90};
     x.sumas = {t("SADE_CANT"), t("SADE_IVAMONTO"), t("SADE_TOTAL")};
     x.columna_obs = t("SALI_OBS");
     x.archivo = t("Edsalida");
     x.columna_elastica = 1;
+    x.margen_ancho = 130;
+    x.rotulos = false; // the exit's labels come with its print
+    x.datos_adicionales = true;
     return x;
 }
 } // namespace

@@ -35,7 +35,8 @@ TfedtDocumento::Textos textos_traslado()
                 {t("confirma"), t("Entrega confirmada"), t("TRAN_CONFIRMA"), C::Casilla, 2, 6, 1, 0},
                 {t("bodega"), t("Bodega de origen:"), t("BODE_COD"), C::Bodega, 3, 1, 3, 0},
                 {t("destino"), t("Bodega destino:"), t("TRAN_BODDES"), C::Bodega, 3, 5, 3, 0},
-                {t("tercero"), t("Tercero:"), t("TERC_NIT"), C::Texto, 4, 1, 3, 0}};
+                {t("tercero"), t("Tercero:"), t("TERC_NIT"), C::Texto, 4, 1, 1, 130},
+                {t("nombre_tercero"), QString(), t("TERC_NIT"), C::NombreTercero, 4, 2, 6, 0}};
     x.columnas = {t("ARTI_COD"),  t("TRAS_DESC"),    t("TRAS_CANT"),    t("TRAS_UNIDAD"), t("TRAS_LOTE"),
                   t("TRAS_LOTEDES"), t("LOTE_VENCE"), t("TRAS_COSTO"),  t("TRAS_IVAMONTO"), t("TRAS_CONSUMO"),
                   t("TRAS_TOTAL")};
@@ -48,6 +49,10 @@ TfedtDocumento::Textos textos_traslado()
     x.columnas_costo = {t("TRAS_COSTO"), t("TRAS_IVAMONTO"), t("TRAS_CONSUMO"), t("TRAS_TOTAL")};
     x.columna_consumo = t("TRAS_CONSUMO");
     x.columna_elastica = 5;
+    // Posting by click only; the transfer is copied into the stock company when it is saved.
+    x.tecla_contabilidad = false;
+    x.replica = false;
+    x.datos_adicionales = true;
     return x;
 }
 } // namespace

@@ -61,11 +61,13 @@ void TfimprInventario::abra(std::unique_ptr<ImpresionInventario> impresion)
 
 void TfimprInventario::imprimir(bool prefijo_base)
 {
+    TrabajoImpresion::Resultado r = TrabajoImpresion::Impreso;
     if (m_impresion) {
         FbConnection::guarded([&] {
-            m_impresion->imprima(prefijo_base);
+            r = m_impresion->imprima(prefijo_base);
         });
     }
+    if (r == TrabajoImpresion::SinFormato && queda_sin_formato) return;
     accept();
 }
 

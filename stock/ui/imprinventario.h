@@ -23,7 +23,8 @@ public:
 
     // The print of the open document (null when it could not be read).
     ImpresionInventario *impresion() const { return m_impresion.get(); }
-    // F2 (false) or F10 (true); closes the window.
+    // F2 (false) or F10 (true); closes the window (but for a missing layout where the member
+    // keeps it open, so another format or layout can be tried).
     void imprimir(bool prefijo_base = false);
     // "F12:Email": entries and transfers send nothing.
     virtual void email() {}
@@ -41,6 +42,7 @@ protected:
     }
     static FbConnection *conexion();
     void keyPressEvent(QKeyEvent *e) override;
+    bool queda_sin_formato = false;
 
 private:
     std::unique_ptr<ImpresionInventario> m_impresion;

@@ -52,11 +52,55 @@ class TstCaminoBiblioteca : public QObject
         return fdm->Velmora.selectRow(QStringLiteral("SELECT FACT_CUFE, FACT_FECHADIAN, FACT_ESTADO FROM FACTURAS WHERE FACT_ID = ?"),
                                       {id.toLongLong()});
     }
+    // A representation that writes a small PDF where it is asked to, and tells where.
+    static std::function<bool(const QString &)> representacion_escrita(QString *hecho)
+    {
+        return [hecho](const QString &pdf) {
+            *hecho = pdf;
+            QFile f(pdf);
+            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 representacion\n") > 0;
+        };
+    }
+    // The arguments of a recorded call, and those of the attachment of `pdf` named `nombre`.
+    static QStringList argumentos(const QJsonObject &llamada)
+    {
+        QStringList a;
+        for (const QJsonValue &v : llamada[QStringLiteral("argumentos")].toArray()) a << v.toString();
+        return a;
+    }
+    static QStringList adjunto(const QString &documento, const QString &nombre, const QString &pdf)
+    {
+        return {QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"), QStringLiteral("demo-clave-proveedor"),
+                documento, QStringLiteral("1"), QStringLiteral("PDF"), nombre, QStringLiteral("1"),
+                QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(pdf), QStringLiteral("0")};
+    }
     void envie()
     {
         CaminoBibliotecaFE c(FamiliaFE::facturas());
         DocumentoFE d = documento();
         c.enviar(d);
+    }
+    // A third line of the invoice with an article marked for labels, or none.
+    void rotulado(bool si)
+    {
+        const qint64 fact = id.toLongLong();
+        if (si)
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
+                                                "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, "
+                                                "'A000001', 'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
+                                 {fact});
+        else
+            fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
+        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = ? WHERE ARTI_COD = 'A000001'"),
+                             {si ? QStringLiteral("S") : QStringLiteral("N")});
+    }
+    // Both label settings, with the attachments' address.
+    void claves_rotulos(bool si)
+    {
+        const QString v = si ? QStringLiteral("SI") : QStringLiteral("NO");
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", v);
+        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", v);
     }
 
 private slots:
@@ -187,11 +231,7 @@ private slots:
         d.rep_grafica = QStringLiteral("S");
         d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
         QString hecho;
-        d.representacion = [&hecho](const QString &pdf) {
-            hecho = pdf;
-            QFile f(pdf);
-            return f.open(QIODevice::WriteOnly) && f.write("%PDF-1.4 representacion\n") > 0;
-        };
+        d.representacion = representacion_escrita(&hecho);
         c.enviar(d);
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
         QVERIFY(!factura().value(0).toString().isEmpty());
@@ -200,12 +240,7 @@ private slots:
         QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
         QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
         QVERIFY(l[1][QStringLiteral("carpeta")].toString().endsWith(QStringLiteral("/1/ADMIN/adjuntos")));
-        QStringList a;
-        for (const QJsonValue &v : l[1][QStringLiteral("argumentos")].toArray()) a << v.toString();
-        QCOMPARE(a, (QStringList{QStringLiteral("https://127.0.0.1/adjuntos"), QStringLiteral("demo-empresa"),
-                                 QStringLiteral("demo-clave-proveedor"), QStringLiteral("FE101"), QStringLiteral("1"),
-                                 QStringLiteral("PDF"), QStringLiteral("FE101"), QStringLiteral("1"),
-                                 QStringLiteral("fe@tornillofeliz.example"), QDir::toNativeSeparators(hecho), QStringLiteral("0")}));
+        QCOMPARE(argumentos(l[1]), adjunto(QStringLiteral("FE101"), QStringLiteral("FE101"), hecho));
         QVERIFY(hecho.endsWith(QStringLiteral("/FE101.PDF")));
         QVERIFY(!QFile::exists(hecho));
         QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT FACT_REPGRA FROM FACTURAS WHERE FACT_ID = ?"), {id.toLongLong()})
@@ -252,9 +287,10 @@ private slots:
         QVERIFY(pdf.size() > 1000);
     }
 
-    // The sales return's answer: a line for another document tells nothing, one not approved
-    // tells it once, each refused line is told; an old answer that cannot be removed is set
-    // aside and the send goes on.
+    // The sales return's answer: a line for another document ends the reading without a word,
+    // one not approved tells it once and ends it too (an acceptance after either is not read),
+    // each refused line is told, no answer names the note; an old answer that cannot be removed
+    // is set aside and the send goes on.
     void devolucion_data()
     {
         QTest::addColumn<QByteArray>("respuesta");
@@ -268,6 +304,19 @@ private slots:
                                      << false << false
                                      << QStringList{QStringLiteral("Factura no aprobada por la DIAN, Si no hay una causal de rechazo puede "
                                                                    "ser una intermitencia en la comunicación, reintente en un momento.")};
+        const QByteArray no_aprobada = "1|200|NP1|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|0|NP1\r\n";
+        QTest::newRow("otro documento, luego la nota")
+            << QByteArray("1|200|NP9|" + QByteArray("cd34").repeated(24) + "|2026-12-05 11:31:00|x|x|x|x|1|NP9\r\n" + aceptada) << false
+            << false << QStringList();
+        QTest::newRow("no aprobada, luego aceptada")
+            << no_aprobada + aceptada << false << false
+            << QStringList{QStringLiteral("Factura no aprobada por la DIAN, Si no hay una causal de rechazo puede "
+                                          "ser una intermitencia en la comunicación, reintente en un momento.")};
+        QTest::newRow("rechazada, luego aceptada")
+            << QByteArray("1|500|NP1|||Error interno\r\n") + aceptada << false << true
+            << QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|500|NP1|||Error_interno")};
+        QTest::newRow("sin respuesta") << QByteArray() << false << false
+                                       << QStringList{QStringLiteral("Error enviando la Nota Crédito electrónica NP000001")};
         QTest::newRow("rechazada") << QByteArray("1|500|NP1|||Error interno\r\n") << false << false
                                    << QStringList{QStringLiteral("Error enviando nota crédito electrónica:1|500|NP1|||Error_interno")};
         QTest::newRow("respuesta vieja que no se borra") << aceptada << true << true << QStringList();
@@ -294,7 +343,10 @@ private slots:
         // A folder by the answer's name cannot be removed as a file.
         QFile::remove(trabajo + QStringLiteral("/hkafact21fresult.txt"));
         if (vieja) QVERIFY(QDir().mkpath(trabajo + QStringLiteral("/hkafact21fresult.txt/dentro")));
-        escriba(QStringLiteral("respuesta.txt"), respuesta);
+        if (respuesta.isEmpty())
+            escriba(QStringLiteral("sin_respuesta"), "");
+        else
+            escriba(QStringLiteral("respuesta.txt"), respuesta);
         CaminoBibliotecaFE(FamiliaFE::devoluciones()).enviar(d);
         const QString codigo =
             fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
@@ -302,6 +354,72 @@ private slots:
         QCOMPARE(e.dialogs->texts(), avisos);
         QCOMPARE(QFileInfo(aparte).isDir(), vieja);
         QDir(aparte).removeRecursively();
+    }
+
+    // The sales return's own representation: rendered under the answer's PDF name, kept in the
+    // return and attached; an attachment whose call does not return 1 tells it once; without a
+    // layout nothing is attached and nothing told. The code stays in every case.
+    void devolucionRepresentacion()
+    {
+        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
+        e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "SI");
+        const qint64 devolucion = fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_ID FROM DEVOLUCIONES_VENTAS WHERE PREF_PRE = 'NP'")).toLongLong();
+        const auto limpie = [&] {
+            fdm->Velmora.execute(QStringLiteral("UPDATE DEVOLUCIONES_VENTAS SET DEVT_NRONCE = NULL, DEVT_FECHADIAN = NULL, DEVT_REPGRA = NULL "
+                                                "WHERE DEVT_ID = ?"),
+                                 {devolucion});
+        };
+        const auto demo = qScopeGuard([&] {
+            limpie();
+            e.configure("FACTURACION", "FACTURAS", "GUARDAR REPRESENTACION GRAFICA EN BASE DE DATOS", "NO");
+        });
+        const QString codigo = QString::fromLatin1(QByteArray("ab12").repeated(24));
+        const QByteArray aceptada = "1|200|NP1|" + codigo.toLatin1() + "|2026-12-05 11:31:00|x|x|x|x|1|NCNP1\r\n";
+        DocumentoFE d = documento();
+        d.familia = &FamiliaFE::devoluciones();
+        d.id = QString::number(devolucion);
+        d.prefijo = QStringLiteral("NP");
+        d.numero = QStringLiteral("000001");
+        d.rep_grafica = QStringLiteral("S");
+        d.correo_fe = QStringLiteral("fe@tornillofeliz.example");
+        QString hecho;
+        d.representacion = representacion_escrita(&hecho);
+        const auto codigo_guardado = [&] {
+            return fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion}).toString();
+        };
+        CaminoBibliotecaFE c(FamiliaFE::devoluciones());
+
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        c.enviar(d);
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QCOMPARE(codigo_guardado(), codigo);
+        const QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 2);
+        QCOMPARE(l[0][QStringLiteral("argumentos")].toArray()[13].toString(), QStringLiteral("11"));
+        QCOMPARE(l[1][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarArchivo"));
+        QCOMPARE(argumentos(l[1]), adjunto(QStringLiteral("NP1"), QStringLiteral("NCNP1"), hecho));
+        QVERIFY(hecho.endsWith(QStringLiteral("/NCNP1.PDF")));
+        QVERIFY(!QFile::exists(hecho));
+        QVERIFY(fdm->Velmora.scalar(QStringLiteral("SELECT DEVT_REPGRA FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {devolucion})
+                    .toByteArray()
+                    .startsWith("%PDF"));
+
+        init();
+        limpie();
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        escriba(QStringLiteral("sin_respuesta_adjunto"), "");
+        c.enviar(d);
+        QCOMPARE(codigo_guardado(), codigo);
+        QCOMPARE(e.dialogs->texts(), QStringList{QStringLiteral("Error enviando la representación gráfica personalizada.")});
+
+        init();
+        limpie();
+        escriba(QStringLiteral("respuesta.txt"), aceptada);
+        d.representacion = [](const QString &) { return false; };
+        c.enviar(d);
+        QCOMPARE(codigo_guardado(), codigo);
+        QCOMPARE(llamadas().size(), 1);
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
     }
 
     // A health-sector invoice with empty health data: the records in their fixed order.
@@ -330,15 +448,8 @@ private slots:
     // unattended to facturacion/artfv<prefix><number>.PDF and go as the first attachment.
     void rotulosAdjuntos()
     {
-        const qint64 fact = id.toLongLong();
-        e.configure("FACTURACION", "FACTURAS", "URL WEBSERVICE ARCHIVOS ADJUNTOS FACTURA ELECTRONICA", "https://127.0.0.1/adjuntos");
-        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "SI");
-        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "SI");
-        fdm->Velmora.execute(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_UNIDAD, "
-                                            "FADE_CANT, FADE_PRUNIT, FADE_IVAPORC, FADE_IVAMONTO, FADE_TOTAL) VALUES (?, 3, 'A000001', "
-                                            "'ROTULADO', 'UND', 2, 100, 19, 38, 200)"),
-                             {fact});
-        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'S' WHERE ARTI_COD = 'A000001'"));
+        claves_rotulos(true);
+        rotulado(true);
         envie();
         QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
         const QList<QJsonObject> l = llamadas();
@@ -356,10 +467,39 @@ private slots:
         QVERIFY(f.read(5).startsWith("%PDF"));
         f.close();
         QFile::remove(pdf);
-        fdm->Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM = 3"), {fact});
-        fdm->Velmora.execute(QStringLiteral("UPDATE ARTICULO SET ARTI_IMPLABF = 'N' WHERE ARTI_COD = 'A000001'"));
-        e.configure("FACTURACION", "FACTURAS", "IMPRIMIR AUTOMATICAMENTE ROTULOS DE ARTICULOS FACTURADOS MARCADOS", "NO");
-        e.configure("FACTURACION", "FACTURAS", "ENVIAR PDF CON ROTULOS DE ARTICULOS ADJUNTO A FACTURA ELECTRONICA", "NO");
+        rotulado(false);
+        claves_rotulos(false);
+    }
+
+    // The fixed PDF configured to go with the labels goes only with an invoice that has an
+    // article marked for labels: then after the labels, which name it as not the last one.
+    void fijoSoloConRotulos()
+    {
+        claves_rotulos(true);
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS",
+                    guion.path() + QStringLiteral("/Catalogo"));
+        envie();
+        QList<QJsonObject> l = llamadas();
+        QCOMPARE(l.size(), 1);
+        QCOMPARE(l[0][QStringLiteral("funcion")].toString(), QStringLiteral("EnviarCustom"));
+
+        init();
+        rotulado(true);
+        envie();
+        l = llamadas();
+        rotulado(false);
+        claves_rotulos(false);
+        e.configure("FACTURACION", "FACTURAS", "ARCHIVO PDF A ADJUNTAR A LAS FACTURAS ELECTRONICAS CON ROTULOS DE ARTICULOS", QString());
+        QCOMPARE(l.size(), 3);
+        const QJsonArray rotulos = l[1][QStringLiteral("argumentos")].toArray(), fijo = l[2][QStringLiteral("argumentos")].toArray();
+        QFile::remove(QDir::fromNativeSeparators(rotulos[9].toString()));
+        QVERIFY2(e.dialogs->texts().isEmpty(), qPrintable(e.dialogs->texts().join('\n')));
+        QCOMPARE(rotulos[6].toString(), QStringLiteral("artfvFE000101"));
+        QCOMPARE(rotulos[4].toString(), QStringLiteral("0"));
+        QCOMPARE(fijo[6].toString(), QStringLiteral("Catalogo"));
+        QCOMPARE(fijo[4].toString(), QStringLiteral("1"));
+        QCOMPARE(fijo[7].toString(), QStringLiteral("2"));
+        QVERIFY(QDir::fromNativeSeparators(fijo[9].toString()).endsWith(QStringLiteral("/Catalogo.pdf")));
     }
 };
 

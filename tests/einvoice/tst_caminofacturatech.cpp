@@ -162,6 +162,34 @@ private slots:
         QVERIFY2(t.contains(esperado), qPrintable(t.left(800)));
     }
 
+    // With its key the buyer's name is the text of the observations between "NOMBRE:" and the next
+    // colon, blanks and all, the search for that colon starting a character after the marker;
+    // without a closing colon, or without the key, the third party's name.
+    void nombreEnObservaciones_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("obs");
+        QTest::addColumn<QString>("nombre");
+        const QString tercero = QStringLiteral("FERRETERIA EL TORNILLO FELIZ S.A.S.");
+        QTest::newRow("nombre") << "SI" << "ENTREGAR A NOMBRE: ANA RÍOS :PISO 2" << QString::fromUtf8(" ANA RÍOS ");
+        QTest::newRow("sin cierre") << "SI" << "NOMBRE: ANA RÍOS" << tercero;
+        QTest::newRow("dos puntos seguidos") << "SI" << "NOMBRE::ANA:" << ":ANA";
+        QTest::newRow("sin clave") << "NO" << "NOMBRE: ANA RÍOS :" << tercero;
+    }
+    void nombreEnObservaciones()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, obs);
+        QFETCH(QString, nombre);
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA", clave);
+        DocumentoFE d = doc();
+        for (QVariantMap &f : d.datos) f["OBS"] = obs;
+        const QString t = compuesto(d);
+        x.e.configure("FACTURACION", "FACTURAS", "ENVIAR NOMBRE DEL CLIENTE EN OBSERVACIONES EN FACTURA ELECTRONICA", "NO");
+        for (const char *e : {"ADQ_6", "ADQ_7", "ILA_1"})
+            QVERIFY2(t.contains(QStringLiteral("<%1>%2</%1>").arg(QLatin1String(e), nombre)), qPrintable(t.left(1800)));
+    }
+
     // No general discount at or below 0; no exchange-rate group at a rate of 1 or 0.
     void grupos()
     {

@@ -560,6 +560,36 @@ private slots:
         QCOMPARE(nota.count(QStringLiteral("<Det>")), 1);
         QVERIFY2(nota.contains(QStringLiteral("<identificacionproductos>02</identificacionproductos>")), qPrintable(nota));
         QVERIFY(nota.contains(QStringLiteral("<importe>2280.00</importe>")));
+
+        // A note's own split goes line by line (exempt, 19 %), its taxes by the split; its
+        // subtotal is its amount with its discount off, on the base before the discount; its
+        // extra value is its charge.
+        const QVariantList antes = fdm->Velmora.selectRow(
+            QStringLiteral("SELECT NDPR_MONTO, NDPR_ADICIONAL, NDPR_EXTRA FROM NOTAS_DEBITO_PROVEEDOR WHERE NDPR_ID = 2"));
+        const QVariant extra_antes = antes.value(2);
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_BASE0 = 2000, NDPR_BASE1 = NDPR_MONTO - 2000, NDPR_IVA1 = 1900, "
+                "NDPR_DTO1M = 500, NDPR_EXTRA = 750 WHERE NDPR_ID = 2");
+        n.datos = fdm->Velmora.selectMaps(QStringLiteral("SELECT * FROM IMPR_NOTADBPR(2)"));
+        const QString partida = ComposicionFE::documento_soporte_factura1(n);
+        x.e.sql("UPDATE NOTAS_DEBITO_PROVEEDOR SET NDPR_BASE0 = NULL, NDPR_BASE1 = NULL, NDPR_IVA1 = NULL, NDPR_DTO1M = 0, NDPR_EXTRA = ? "
+                "WHERE NDPR_ID = 2", {extra_antes});
+        const double neto = antes.value(0).toDouble() - antes.value(1).toDouble();
+        QCOMPARE(partida.count(QStringLiteral("<Det>")), 2);
+        for (const QString &t : {QStringLiteral("<identificacionproductos>01</identificacionproductos>"),
+                                 QStringLiteral("<importe>2000.00</importe>"), QStringLiteral("<importe>1900.00</importe>"),
+                                 QStringLiteral("<subtotal>%1</subtotal>").arg(neto, 0, 'f', 2),
+                                 QStringLiteral("<totalsindescuento>%1</totalsindescuento>").arg(neto, 0, 'f', 2),
+                                 QStringLiteral("<baseimpuesto>%1</baseimpuesto>").arg(neto + 500, 0, 'f', 2),
+                                 QStringLiteral("<totaldescuentos>500.00</totaldescuentos>"),
+                                 QStringLiteral("<totalcargos>750.00</totalcargos>")})
+            QVERIFY2(partida.contains(t), qPrintable(t + QLatin1Char('\n') + partida));
+        // The return's lines: their base before taxes (a return line's TOTAL carries them).
+        const QVariantMap linea = d.datos.value(0);
+        QVERIFY(linea.value(QStringLiteral("IVAITMONTO")).toDouble() != 0);
+        const QString base_dev = QStringLiteral("<baseimpuestos>%1</baseimpuestos>").arg(linea.value(QStringLiteral("SUBTOTIT")).toDouble(), 0, 'f', 2);
+        const qsizetype det = dev.indexOf(QStringLiteral("<Det>"));
+        QVERIFY2(det > 0 && dev.indexOf(base_dev, det) > det && dev.indexOf(base_dev, det) < dev.indexOf(QStringLiteral("</Det>"), det),
+                 qPrintable(base_dev));
     }
 
     // FACTURATECH's file of the demo invoice FT0000001 (three rates, a line of quantity 0, a
@@ -732,6 +762,8 @@ private slots:
             QVERIFY(log(FamiliaFE::facturas_compra()).contains(QStringLiteral("Descarga CUDS doc soporte FT0000001")));
         }
         QVERIFY(x.e.dialogs->texts().join(QLatin1Char('\n')).contains(QString::fromLatin1(mensaje).trimmed()));
+        // The state's own words follow, the authorised text too.
+        if (!estado.isEmpty()) QVERIFY2(x.e.dialogs->texts().contains(QString::fromLatin1(estado)), qPrintable(x.e.dialogs->texts().join('|')));
     }
 
     // Every failure says why, stores nothing and keeps the file; the next opening sends again.

@@ -123,9 +123,19 @@ private slots:
         const testservers::RecordedRequest q = x.server->requests().value(0);
         QCOMPARE(q.requestLine, QString::fromLatin1(c.linea));
         QVERIFY(q.headerLines().contains(QStringLiteral("Content-Type: application/json")));
+        // DIANVELMORA's note goes with its own lines only, the address's host first.
+        if (clave == QLatin1String("DIANVELMORA"))
+            QCOMPARE(q.headerLines(), (QStringList{QStringLiteral("Host: 127.0.0.1:%1").arg(x.server->port()),
+                                                   QStringLiteral("Authorization: Bearer demo-token-dianvelmora"),
+                                                   QStringLiteral("Content-Type: application/json"),
+                                                   QStringLiteral("User-Agent: Apache-HttpClient/4.5.5 (Java/16.0.1)"),
+                                                   QStringLiteral("Content-Length: %1").arg(q.body.size()),
+                                                   QStringLiteral("Connection: Keep-Alive"), QStringLiteral("Cache-Control: no-cache")}));
         QVERIFY2(q.body.startsWith(c.inicio), q.body.left(120).constData());
         const QString l = x.log();
         QVERIFY2(l.contains(QString::fromUtf8(c.titulo) + QStringLiteral("\r\n")), qPrintable(l.right(400)));
+        // The body follows the record.
+        QVERIFY2(l.contains(QString::fromUtf8(c.inicio)), qPrintable(l.right(400)));
         QVERIFY(!l.contains(QStringLiteral("demo-token")));
 
         x.server->clearRequests();
@@ -247,6 +257,40 @@ private slots:
         QVERIFY(!n.contains(QStringLiteral("invoice_issue_date")));
     }
 
+    // With the return's print ordered by group, DATAICO lists the lines in that order and PLEMSI
+    // in the procedure's own.
+    void ordenDeLineas()
+    {
+        const auto articulos = [&](const QString &prefijo, const QString &orden) {
+            QStringList a;
+            for (const QVariantList &r : fdm->Velmora.select(QStringLiteral("SELECT ARTICULO FROM IMPR_DEVOLUCION(?, 'N')") + orden,
+                                                             {id(prefijo).toLongLong()}))
+                a << r.value(0).toString().trimmed();
+            return a;
+        };
+        const auto enviados = [&](const char *miembro) {
+            QStringList a;
+            const QJsonObject b = Fixtura::json(QString::fromUtf8(x.server->requests().value(0).body));
+            const QJsonArray items = (b.contains(QStringLiteral("credit_note")) ? b[QStringLiteral("credit_note")].toObject() : b)
+                                         [QStringLiteral("items")].toArray();
+            for (const QJsonValue &i : items) a << i.toObject()[QLatin1String(miembro)].toString();
+            return a;
+        };
+        const QString grupo = QStringLiteral(" ORDER BY GRUPO, ARTIDES");
+        x.e.configure("FACTURACION", "DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO", "GRUPO");
+        const auto deshaga = qScopeGuard([&] { x.e.configure("FACTURACION", "DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO", "NO"); });
+        for (const char *p : {"ND", "NP"}) QVERIFY2(articulos(QLatin1String(p), grupo) != articulos(QLatin1String(p), QString()), p);
+
+        x.server->answer(201, caso(QStringLiteral("DATAICO")).aceptada);
+        QCOMPARE(abra(QStringLiteral("ND")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(enviados("sku"), articulos(QStringLiteral("ND"), grupo));
+
+        x.server->clearRequests();
+        x.server->answer(201, caso(QStringLiteral("PLEMSI")).aceptada);
+        QCOMPARE(abra(QStringLiteral("NP")).estado, ResultadoFE::Aceptado);
+        QCOMPARE(enviados("code"), articulos(QStringLiteral("NP"), QString()));
+    }
+
     // DIANVELMORA: an answer that is not valid stores nothing and shows the service's error; in
     // test mode the note goes to the resource followed by the company token; a return without
     // its invoice goes without the reference.
@@ -257,6 +301,15 @@ private slots:
         QCOMPARE(abra(QStringLiteral("NV")).estado, ResultadoFE::Rechazado);
         QCOMPARE(cude(QStringLiteral("NV")), QString());
         QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Regla: CAJ45, Rechazo: NIT del adquiriente no existe")});
+        // A refusal shows the first 300 characters of the answer.
+        x.e.dialogs->clear();
+        Answer largo;
+        largo.status = 500;
+        largo.contentType = QStringLiteral("text/plain");
+        largo.body = "Error " + QByteArray(400, 'x');
+        x.server->setAnswers({largo});
+        QCOMPARE(abra(QStringLiteral("NV")).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QString::fromLatin1(largo.body.left(300))});
 
         x.server->clearRequests();
         x.e.configure("FACTURACION", "FACTURAS", "HABILITAR MODO DEBUG ENVIO FACTURA ELECTRONICA", "SI");

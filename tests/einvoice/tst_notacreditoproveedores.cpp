@@ -242,6 +242,17 @@ private slots:
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 1")).toString(), QStringLiteral("S"));
         x.e.sql("UPDATE PUNTO_VENTA SET PTVT_BLOQFE = 'N' WHERE PTVT_ID = 1");
         x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = NULL WHERE DEVT_ID = ?", {id(QStringLiteral("NI"))});
+
+        // Another provider's failure leaves the return's point of sale alone.
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = 1 WHERE DEVT_ID = ?", {id(QStringLiteral("NT"))});
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "SI");
+        x.e.limpie_dialogos();
+        x.server->setAnswers({respuesta(500, "Server Error", QStringLiteral("text/plain"))});
+        QCOMPARE(abra(QStringLiteral("NT")).estado, ResultadoFE::Rechazado);
+        x.e.configure("FACTURACION", "FACTURAS", "BLOQUEAR EL PUNTO DE VENTA AUTOMATICAMENTE SI ERROR ENVIANDO FACTURA ELECTRONICA", "NO");
+        x.e.sql("UPDATE DEVOLUCIONES_VENTAS SET PTVT_ID = NULL WHERE DEVT_ID = ?", {id(QStringLiteral("NT"))});
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Server Error")});
+        QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT PTVT_BLOQFE FROM PUNTO_VENTA WHERE PTVT_ID = 1")).toString(), QStringLiteral("N"));
         QCOMPARE(columna(QStringLiteral("NI"), "DEVT_NRONCE"), QString());
     }
 
@@ -265,8 +276,11 @@ private slots:
         QVERIFY(q.at(1).body.contains("<transaccionID>T-31</transaccionID>"));
         QVERIFY(q.at(2).body.contains("<prefijo>NT</prefijo> <folio>1</folio>"));
         const QString l = x.log();
-        for (const char *t : {"Enviar DEVOLUCION NT000001\r\n", "TokenID DEVOLUCION NT000001\r\n", "Descarga CUFE DEVOLUCION NT000001\r\n"})
+        for (const char *t : {"Enviar DEVOLUCION NT000001\r\n", "Descarga CUFE DEVOLUCION NT000001\r\n"})
             QVERIFY2(l.contains(QLatin1String(t)), t);
+        // The state exchange leaves no record and no body follows a record.
+        QVERIFY(!l.contains(QStringLiteral("TokenID DEVOLUCION")));
+        QVERIFY(!l.contains(QStringLiteral("uploadInvoiceFile")) && !l.contains(QStringLiteral("getCUFEFile")));
         QVERIFY(!l.contains(QStringLiteral("demo-token-facturatech")));
     }
 
@@ -313,6 +327,10 @@ private slots:
                                           << QStringLiteral("\"Regla 90: nota sin factura\"") << false;
         QTest::newRow("FACTURA1 error") << QStringLiteral("NF") << QList<Answer>{kLogin, respuesta(200, "{\"error\" : \"Nit no habilitado\"}")}
                                         << QStringLiteral("Nit no habilitado") << false;
+        // The credit note tells the provider's error whatever its status code.
+        QTest::newRow("FACTURA1 error 666") << QStringLiteral("NF")
+                                            << QList<Answer>{kLogin, respuesta(200, "{\"error\" : \"Timeout DIAN\", \"StatusCode\" : 666}")}
+                                            << QStringLiteral("Timeout DIAN") << false;
         QTest::newRow("FACTURA1 login 500") << QStringLiteral("NF") << QList<Answer>{e500} << QStringLiteral("Error, respuesta:500-Server Error") << false;
         QTest::newRow("FACTURA1 envio 500") << QStringLiteral("NF") << QList<Answer>{kLogin, e500} << QStringLiteral("Server Error") << false;
         QTest::newRow("FACTURA1 basura") << QStringLiteral("NF") << QList<Answer>{kLogin, basura} << sin_codigo << true;

@@ -260,8 +260,9 @@ private slots:
 
     // FACTURA1, credit note without invoice reference: type 91, the period of its date, one line
     // of the whole amount with its discount, the exchange rate; a refusal shows the provider's
-    // list and keeps the answer in NCNCB12.TXT; the next opening, answered "Factura existente"
-    // with the code (the earlier send had arrived), stores that code and says so.
+    // list and keeps the answer in NCNCB12.TXT; an error with the state 666 is shown as the
+    // provider words it; the next opening, answered "Factura existente" with the code (the
+    // earlier send had arrived), stores that code without a word.
     void factura1Credito()
     {
         x.server->setAnswers({kLogin, respuesta(200, "{\"Valido\" : \"false\", \"Respuesta\" : [\"Regla 90: prefijo no autorizado\"]}")});
@@ -280,10 +281,16 @@ private slots:
         QVERIFY(!xml.contains(QLatin1String("<ncidfact>")));
 
         init();
+        x.server->setAnswers({kLogin, respuesta(200, "{\"error\" : \"Prefijo NCB sin resolucion\", \"StatusCode\" : \"666\"}")});
+        QCOMPARE(abra(kFactura1C).estado, ResultadoFE::Rechazado);
+        QCOMPARE(x.e.dialogs->texts(), QStringList{QStringLiteral("Prefijo NCB sin resolucion")});
+        QCOMPARE(codigo(kFactura1C), QString());
+
+        init();
         x.server->setAnswers({kLogin, respuesta(200, "{\"error\" : \"Factura existente NCB12\", \"cufe\" : \"" + kCude + "\"}")});
         QCOMPARE(abra(kFactura1C).estado, ResultadoFE::Aceptado);
         QCOMPARE(codigo(kFactura1C), QString::fromLatin1(kCude));
-        QVERIFY2(textos().contains(QLatin1String(kCude)), qPrintable(textos()));
+        QCOMPARE(x.e.dialogs->texts(), QStringList());
         QVERIFY(!QFile::exists(archivo(QStringLiteral("NCNCB12.TXT"))));
     }
 
@@ -373,7 +380,10 @@ private slots:
         auto q = x.server->requests();
         QCOMPARE(q.size(), 2);
         QCOMPARE(q.at(0).requestLine, QStringLiteral("POST /v2/pro/index.php?wsdl HTTP/1.1"));
-        QVERIFY(q.at(0).body.contains("<FtechAction.uploadInvoiceFile"));
+        // Every operation under the service's fixed namespace: its host and "/v2/demo/", also in production.
+        const QByteArray espacio = "xmlns=\"urn:https://127.0.0.1:" + QByteArray::number(x.server->port()) + "/v2/demo/\"";
+        QVERIFY2(q.at(0).body.contains("<FtechAction.uploadInvoiceFile " + espacio + ">"), q.at(0).body.left(300).constData());
+        QVERIFY(q.at(1).body.contains("<FtechAction.documentStatusFile " + espacio + ">"));
         QVERIFY(q.at(1).body.contains("<transaccionID>T-906</transaccionID>"));
         const QString xml = xml_soap(q.at(0).body);
         QVERIFY2(xml.startsWith(QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")), qPrintable(xml.left(100)));
@@ -395,8 +405,22 @@ private slots:
         q = x.server->requests();
         QCOMPARE(q.size(), 2);
         QVERIFY(q.at(0).body.contains("<FtechAction.documentStatusFile"));
-        QVERIFY(q.at(1).body.contains("<FtechAction.getCUFEFile") && q.at(1).body.contains("<folio>90006</folio>"));
+        QVERIFY(q.at(1).body.contains("<FtechAction.getCUFEFile " + espacio + ">") && q.at(1).body.contains("<folio>90006</folio>"));
         QVERIFY(!QFile::exists(archivo(QStringLiteral("ND90006.XML"))));
+
+        // Marked without reference, naming an invoice the company does not hold: sent without its
+        // reference or numbering, paid on credit.
+        init();
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'S', NDCL_FACTELE = 'FE00099999' WHERE NDCL_ID = ?", {kFacturatech});
+        x.server->setAnswers({subida("T-907"), estado("PROCESSING")});
+        const ResultadoFE sin = abra(kFacturatech);
+        x.e.sql("UPDATE NOTAS_DEBITO_CLIENTES SET NDCL_SINREF = 'N', NDCL_FACTELE = 'FE00090001' WHERE NDCL_ID = ?", {kFacturatech});
+        QCOMPARE(sin.estado, ResultadoFE::Rechazado);
+        QVERIFY2(!x.server->requests().isEmpty(), qPrintable(sin.texto));
+        const QString sin_ref = xml_soap(x.server->requests().at(0).body);
+        for (const char *t : {"<ENC_21>30</ENC_21>", "<MEP_1>1</MEP_1>", "<MEP_2>2</MEP_2>"})
+            QVERIFY2(sin_ref.contains(QLatin1String(t)), t);
+        QVERIFY(!sin_ref.contains(QLatin1String("<REF>")) && !sin_ref.contains(QLatin1String("<DRF>")));
     }
 
     // FACTURATECH: a note that goes by its invoice's numbering has no numbering of its own to

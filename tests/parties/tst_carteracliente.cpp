@@ -397,6 +397,11 @@ private slots:
         fdm->fecha_corte = fdm->hoy().toString(QStringLiteral("yyyy/MM/dd"));
         PedidosPorFacturar p;
         QCOMPARE(columna(p.ds(), "ID"), QStringList{"79102"});
+        // The order's viewer over this modal list offers no print, statement, WMS nor notes.
+        const VisorCartera visor = p.consulte();
+        QCOMPARE(visor.clase, QStringLiteral("Tfconspedido"));
+        QCOMPARE(visor.sin_botones, (QStringList{QStringLiteral("F2: Imprimir"), QStringLiteral("F8:Cartera"), QStringLiteral("F11:WMS"),
+                                                 QStringLiteral("F12:Notas")}));
         p.abra(QStringLiteral("Todas"));
         QCOMPARE(p.ds().recordCount(), 2);
         // The branch as its code and name.

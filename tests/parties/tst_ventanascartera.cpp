@@ -197,7 +197,13 @@ private slots:
         auto *n = abierta<Tfnotascliente>();
         QVERIFY(n);
         QTRY_COMPARE(n->documento()->text(), QStringLiteral("FE00090003"));
-        n->findChild<QPlainTextEdit *>("mensaje")->setPlainText(QStringLiteral("ABONARA EL SALDO"));
+        auto *mensaje = n->findChild<QPlainTextEdit *>("mensaje");
+        mensaje->setFocus();
+        QTest::keyClicks(mensaje, QStringLiteral("ABONARA EL SALDO"));
+        // Enter leaves the message for the next field and adds no line to it.
+        QTest::keyClick(mensaje, Qt::Key_Return);
+        QCOMPARE(mensaje->toPlainText(), QStringLiteral("ABONARA EL SALDO"));
+        QVERIFY(!mensaje->hasFocus());
         QTest::keyClick(n, Qt::Key_F2);
         QTRY_VERIFY(!abierta<Tfnotascliente>());
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT NOCL_IDDOC FROM NOTAS_CLIENTES WHERE NOCL_TEXTO = 'ABONARA EL SALDO'")).toInt(), 79003);

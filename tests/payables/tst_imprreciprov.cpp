@@ -2,7 +2,8 @@
 // each counted from the layout's position (the closing below the payments), the print dialog's
 // waiting key (three F2, three copies, three counts), the branch's or the company's data, no
 // layout or a cancelled options dialog counting nothing, and "F12:Email" through a real SMTP
-// server on 127.0.0.1 (one message with the PDF; a refused connection counts nothing).
+// server on 127.0.0.1 (one message with the PDF, its copy counted as every printed copy is; a
+// refused connection shows the error, the PDF printed before it still counted).
 
 #include "tests/support/entorno.h"
 #include "tests/support/testservers.h"
@@ -219,8 +220,8 @@ private slots:
         QCOMPARE(copias(), antes);
     }
 
-    // "F12:Email": one message to the third party with the receipt's PDF, no copy counted; a
-    // refused connection gives a clear message and counts nothing.
+    // "F12:Email": one message to the third party with the receipt's PDF, printed and counted as a
+    // copy before the mail goes; a refused connection gives a clear message after that copy.
     void correo()
     {
         const int antes = copias();
@@ -235,7 +236,7 @@ private slots:
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Recibo provisionalRP090001.PDF"));
-        QCOMPARE(copias(), antes);
+        QCOMPARE(copias(), antes + 1);
 
         QTcpServer cerrado;
         QVERIFY(cerrado.listen(QHostAddress::LocalHost));
@@ -248,7 +249,7 @@ private slots:
         QCOMPARE(dialogs->texts().size(), 1);
         QVERIFY(dialogs->texts().first().startsWith(QStringLiteral("ERROR: ")));
         QCOMPARE(smtp->messageCount(), mensajes + 1);
-        QCOMPARE(copias(), antes);
+        QCOMPARE(copias(), antes + 2);
     }
 };
 

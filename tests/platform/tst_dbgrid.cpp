@@ -680,6 +680,22 @@ private slots:
         QVERIFY(g.columnWidth(2) >= QFontMetrics(negrita).horizontalAdvance(QStringLiteral("991,403,931.42")) + 6);
     }
 
+    // A summed number column hidden after the data is shown leaves no gap, and shown again it
+    // keeps its width.
+    void hiddenSummedColumnLeavesNoGap()
+    {
+        DbGrid g;
+        g.setDataSet(ds.get(), {"CODIGO", "CANT", "NOMBRE"}, {"Código", "Cantidad", "Descripción"});
+        g.setSumas({"CANT"});
+        g.setColumnWidth(1, 120);
+        g.setColumnHidden(1, true);
+        QHeaderView *h = g.horizontalHeader();
+        QCOMPARE(h->sectionPosition(2), h->sectionPosition(0) + h->sectionSize(0));
+        g.setColumnHidden(1, false);
+        QCOMPARE(g.columnWidth(1), 120);
+        QCOMPARE(h->sectionPosition(2), h->sectionPosition(1) + 120);
+    }
+
     // A number or date column never hides its values: a width narrower than its widest value
     // (the window's or one set later) is widened to show it, loaded rows included; a text
     // column keeps the width it is given.

@@ -5,11 +5,14 @@
 
 #include "tests/support/entorno.h"
 #include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
 #include "production/ui/produccionent.h"
 #include "production/ui/produccionsal.h"
 #include "shell/principal.h"
 #include "stock/dminv.h"
 
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QMenu>
@@ -95,6 +98,45 @@ private slots:
         QCOMPARE(uno("SELECT SUM(MVAR_CANT) FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = 'A000003' AND BODE_COD = '01'")
                      .toDouble(),
                  10.0);
+    }
+
+    // Under the lines each kind shows its own captions, and F5 opens no observation box for lines
+    // whose observation is only carried (or that have none).
+    void footerAndF5OfEachKind_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("descripcion");
+        QTest::addColumn<QString>("obs");
+        QTest::addColumn<bool>("ultima_compra");
+        QTest::newRow("dismantling") << "Tfdesensambles" << QString::fromUtf8("Artículo:") << "Obs:" << false;
+        QTest::newRow("production order") << "Tfproduccion" << "Componente:" << "Observaciones:" << true;
+        QTest::newRow("issue") << "Tfproduccionsal" << "Componente:" << "Obs:" << true;
+        QTest::newRow("return") << "Tfproducciondev" << "Componente:" << "Obs:" << true;
+    }
+    void footerAndF5OfEachKind()
+    {
+        QFETCH(QString, clase);
+        QFETCH(QString, descripcion);
+        QFETCH(QString, obs);
+        QFETCH(bool, ultima_compra);
+        orden(1);
+        std::unique_ptr<QWidget> v(WindowRegistry::instance().create(clase));
+        auto *w = qobject_cast<TfcapturaDocumento *>(v.get());
+        QVERIFY(w);
+        w->resize(1100, 650);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QStringList rotulos;
+        for (QLabel *l : w->findChildren<QLabel *>())
+            if (l->isVisible()) rotulos << l->text();
+        QVERIFY2(rotulos.contains(descripcion), qPrintable(rotulos.join(QLatin1Char('|'))));
+        QVERIFY(rotulos.contains(obs));
+        QCOMPARE(rotulos.contains(QStringLiteral("Ult.Compra:")), ultima_compra);
+        w->grilla()->setFocus();
+        QTest::keyClick(w->grilla(), Qt::Key_F5);
+        QVERIFY(!w->caja_observaciones()->isVisible());
+        dialogs->answers = {DialogService::Yes};
+        w->close();
     }
 
     void returnEscAsksBeforeLeaving()

@@ -8,12 +8,18 @@
 #include "invoicing/dmfact.h"
 #include "platform/windowregistry.h"
 #include "production/ui/planproduccion.h"
+#include "shell/principal.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include "stock/imprinventario.h"
 #include <QtTest>
 
 class TstVentanaPlan : public QObject, public EntornoDemo
@@ -49,6 +55,24 @@ private slots:
         QCOMPARE(w.plan.doc.num_lineas(), 1);
         emit w.pedido()->editingFinished(); // the same order again: loaded once
         QCOMPARE(w.plan.doc.num_lineas(), 1);
+
+        // The description stands under the lines, with no warehouse or last purchase beside it;
+        // "F6:Agotar" and "F7:Sugerir" are buttons as well as keys.
+        QCOMPARE(w.columna(QStringLiteral("PLPD_DESC")), -1);
+        QStringList rotulos;
+        for (QLabel *l : w.findChildren<QLabel *>())
+            if (l->isVisible()) rotulos << l->text();
+        QVERIFY(rotulos.contains(QString::fromUtf8("Artículo:")));
+        QVERIFY(!rotulos.contains(QStringLiteral("Bodega:")));
+        QVERIFY(!rotulos.contains(QStringLiteral("Ult.Compra:")));
+        auto *sugerir = w.findChild<QPushButton *>(QStringLiteral("Sugerir"));
+        QVERIFY(sugerir && w.findChild<QPushButton *>(QStringLiteral("Agotar")));
+        QCOMPARE(sugerir->text(), QStringLiteral("F7:Sugerir"));
+        dialogs->answers = {DialogService::No};
+        sugerir->click();
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("Perderá los items previamente digitados, Continuar?")});
+        QCOMPARE(w.plan.doc.num_lineas(), 1);
+        limpie_dialogos();
 
         // The save waits for the consolidated plan of the saved plan; closed unprinted here.
         QStringList abiertas;
@@ -114,6 +138,54 @@ private slots:
         QVERIFY(!w.previos()->isChecked());
         w.previos()->setChecked(true);
         QVERIFY(!w.entrega()->isChecked());
+        // Without the delivery format's layout the window says so and stays for another choice.
+        for (const char *tabla : {"FORMATO_DATOS", "FORMATO_LINEAS", "FORMATOS"})
+            dm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE TIDO_COD = 27 AND PREF_PRE = 'ENTR'").arg(QLatin1String(tabla)));
+        QTemporaryDir carpeta;
+        w.impresion()->archivo_pdf = carpeta.filePath(QStringLiteral("plan.pdf"));
+        w.entrega()->setChecked(true);
+        w.imprima(false);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se encontró el formato de impresión.")});
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        w.entrega()->setChecked(false);
+        w.imprima(false);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        // F10 asks for the general layout "0000", which then serves the window's later prints.
+        for (const char *tabla : {"FORMATO_DATOS", "FORMATO_LINEAS", "FORMATOS"})
+            dm->Velmora.execute(QStringLiteral("DELETE FROM %1 WHERE TIDO_COD = 27 AND PREF_PRE = '0000'").arg(QLatin1String(tabla)));
+        inv->id_planproduccion() = QStringLiteral("1");
+        Tfimprplanprod g;
+        g.impresion()->archivo_pdf = carpeta.filePath(QStringLiteral("plan0000.pdf"));
+        limpie_dialogos();
+        g.imprima(true);
+        QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se encontró el formato de impresión.")});
+        g.imprima(false);
+        QCOMPARE(dialogs->texts().size(), 2);
+        QCOMPARE(g.result(), int(QDialog::Rejected));
+    }
+
+    // Without option 151 the plan search is refused by F4 and by the button beside the number.
+    void busquedaSinOpcion()
+    {
+        principal->es_administrador = false;
+        sql("DELETE FROM ACCESO_USUARIO WHERE USER_COD = 'ADMIN'");
+        sql("INSERT INTO ACCESO_USUARIO (USER_COD, ACUS_MODULO, ACUS_OPCION, ACUS_SI) VALUES ('ADMIN', 'INVENTARIO', 150, 'S')");
+        Tfplanproduc w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QToolButton *boton = nullptr;
+        for (QToolButton *b : w.findChildren<QToolButton *>())
+            if (b->toolTip() == QString::fromUtf8("Búsqueda Plan de producción")) boton = b;
+        QVERIFY(boton);
+        QStringList abiertas;
+        cuando_abra<QWidget>([&](QWidget *m) { abiertas << QString::fromLatin1(m->metaObject()->className()); });
+        const QString rechazo = QString::fromUtf8("Acceso no permitido. comuníquese con el administrador del sistema.");
+        limpie_dialogos();
+        boton->click();
+        QTest::keyClick(w.numero(), Qt::Key_F4);
+        QCOMPARE(dialogs->texts(), (QStringList{rechazo, rechazo}));
+        QVERIFY(abiertas.isEmpty());
+        principal->es_administrador = true;
     }
 };
 

@@ -294,6 +294,25 @@ private slots:
         }
     }
 
+    // The company items: the user's branch name, address and phones when the user works in a
+    // branch, else the company's; a branch without phones falls back to the company's.
+    void compania()
+    {
+        sql("UPDATE SUCURSALES SET SUCU_DIRECCION = 'CALLE 10 # 40-12', SUCU_TELEFONOS = NULL WHERE SUCU_ID = 1");
+        const ContextoImpresion c;
+        for (const auto &[d, id] : QList<std::pair<D, int>>{{D::NotaDebito, 79401}, {D::NotaCredito, 79402}, {D::Anticipo, 79501}}) {
+            auto p = impresion(d, id);
+            const auto texto = [&](const char *n) { return p->encabezado(QString::fromLatin1(n), c).texto; };
+            QCOMPARE(texto("DIR COMPANIA"), principal->direccion_compania);
+            dm->sucursal = 1;
+            const QString nombre = texto("NOMBRE COMPANIA"), direccion = texto("DIR COMPANIA"), telefonos = texto("TELS COMPANIA");
+            dm->sucursal = 0;
+            QCOMPARE(nombre, QStringLiteral("MEDELLIN CENTRO"));
+            QCOMPARE(direccion, QStringLiteral("CALLE 10 # 40-12"));
+            QCOMPARE(telefonos, principal->telefonos_compania);
+        }
+    }
+
     void notaAnulada()
     {
         Captura cap;

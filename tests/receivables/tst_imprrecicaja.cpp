@@ -348,7 +348,7 @@ private slots:
         QVERIFY2(m.value(QStringLiteral("subject")).toString().endsWith(QStringLiteral("-RECIBO DE CAJA")),
                  qPrintable(m.value(QStringLiteral("subject")).toString()));
         QCOMPARE(m.value(QStringLiteral("to")).toString(), QStringLiteral("compras@tornillofeliz.example"));
-        QVERIFY(m.value(QStringLiteral("body")).toString().startsWith(QStringLiteral("Adjunto recibo de caja expedido a su nombre.")));
+        QVERIFY(m.value(QStringLiteral("body")).toString().startsWith(QStringLiteral("Adjunto recibo de caja expedido a su nombre.\r\n\r\n____")));
         const QJsonArray adj = m.value(QStringLiteral("attachments")).toArray();
         QCOMPARE(adj.size(), 1);
         QCOMPARE(adj[0].toObject().value(QStringLiteral("name")).toString(), QStringLiteral("Recibo de Caja No RC090001.PDF"));

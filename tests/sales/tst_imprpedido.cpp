@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-PEDIDO No PD0000001"));
         QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@pedidos-demo.example"));
         QCOMPARE(m[QStringLiteral("cc")].toString(), QStringLiteral("copias@velmora-demo.example"));
-        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("Adjunto pedido expedido a su nombre.\r\n\r\n\r\n____")));
+        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("Adjunto pedido expedido a su nombre.\r\n\r\n____")));
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Pedido No PD0000001.PDF"));
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(av[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral(" - PEDIDO No PD0000001"));
         QCOMPARE(av[QStringLiteral("to")].toString(), QStringLiteral("avisos@pedidos-demo.example"));
         QVERIFY(av[QStringLiteral("body")].toString().startsWith(
-            QStringLiteral("Adjunto pedido expedido a su nombre, por valor de 1,234,567.5\r\n")));
+            QStringLiteral("Adjunto pedido expedido a su nombre, por valor de 1,234,567.5\r\n\r\n____")));
         // None for a point of sale's customer.
         sql(QStringLiteral("INSERT INTO PUNTO_VENTA (PTVT_ID, PTVT_NOMBRE, TERC_NIT) VALUES (88, 'CAJA', '901555222')"));
         QCOMPARE(n->aviso(), EntregaDocumento::Resultado::NoAplica);

@@ -326,7 +326,7 @@ private slots:
         const QJsonObject m = smtp->parsed(antes);
         QCOMPARE(m[QStringLiteral("subject")].toString(), principal->nombre_compania + QStringLiteral("-REMISION No RM0000001"));
         QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@pedidos-demo.example"));
-        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("Adjunto remision expedida a su nombre.")));
+        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("Adjunto remision expedida a su nombre.\r\n\r\n____")));
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
         QCOMPARE(a.size(), 1);
         QCOMPARE(a[0].toObject()[QStringLiteral("name")].toString(), QStringLiteral("Remision No RM0000001.PDF"));

@@ -7,6 +7,7 @@
 #include "tests/support/entorno.h"
 #include "invoicing/dmfact.h"
 #include "platform/fbconnection.h"
+#include "platform/modelolineas.h"
 #include "salesforce/conscotizacion.h"
 #include "salesforce/ui/conscotizacion.h"
 #include "salesforce/imprcotizacion.h"
@@ -214,6 +215,36 @@ private slots:
         delete vivo.data();
     }
 
+    // Opened from a list that does not offer them, the save, discounts and purchases buttons are
+    // hidden and F2 saves nothing.
+    void botonesOcultos()
+    {
+        opcion53(true);
+        fact->id_cotizacion() = QStringLiteral("35001");
+        Tfconscotizacion w;
+        QVERIFY(w.abierta());
+        const QVariant antes = uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'"));
+        QVERIFY(w.consulta()->asigne(fila_de(*w.consulta(), QStringLiteral("A000002")), QStringLiteral("CTDE_CANT"), 9.0));
+        w.oculte_botones({QStringLiteral("F2: Grabar"), QStringLiteral("Descuentos"), QStringLiteral("F11:Ult.Compras")});
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char *b : {"SBGrabar", "bDescuentos", "bCompras"}) QVERIFY(!w.findChild<QPushButton *>(QLatin1String(b))->isVisible());
+        QVERIFY(w.findChild<QPushButton *>(QStringLiteral("bNotas"))->isVisible());
+        QString abierta;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *m = QApplication::activeModalWidget()) {
+                abierta = QString::fromLatin1(m->metaObject()->className());
+                m->close();
+            }
+        });
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        QApplication::sendEvent(&w, &f2);
+        QCoreApplication::processEvents();
+        QCOMPARE(abierta, QString());
+        QCOMPARE(uno(QStringLiteral("SELECT CTDE_CANT FROM COTIZACIONES_DETALLE WHERE COTI_ID = 35001 AND ARTI_COD = 'A000002'")), antes);
+        QCOMPARE(dialogs->texts(), QStringList());
+    }
+
     // A footer discount typed in the window: the discount box the Tab reaches shows its amount at
     // once (5.5 % of the goods, in whole pesos), the quote is saved with it, and its print shows it
     // and adds up with it to the saved total.
@@ -243,6 +274,41 @@ private slots:
         }
         configure(QStringLiteral("FACTURACION"), QStringLiteral("FACTURAS"), QStringLiteral("COLUMNAS DE DESCUENTO POR ITEM ADICIONALES"),
                   QStringLiteral("NO"));
+    }
+
+    // The description column takes the configured background, written as the former platform
+    // wrote colours (names, numbers with red in the low byte, "$" hexadecimal, system colours);
+    // an empty or unknown value leaves the grid's own.
+    void colorDescripcion_data()
+    {
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("nombre") << "clYellow" << QColor(255, 255, 0);
+        QTest::newRow("nombre sin cl") << "MoneyGreen" << QColor(192, 220, 192);
+        QTest::newRow("numero") << "65535" << QColor(255, 255, 0);
+        QTest::newRow("numero azul") << "16711680" << QColor(0, 0, 255);
+        QTest::newRow("hexadecimal") << "$00FF8000" << QColor(0, 128, 255);
+        QTest::newRow("sistema") << "clInfoBk" << QColor(255, 255, 225);
+        QTest::newRow("sistema por numero") << "-16777201" << QColor(240, 240, 240);
+        QTest::newRow("vacio") << "" << QColor();
+        QTest::newRow("ninguno") << "clNone" << QColor();
+        QTest::newRow("desconocido") << "clTurquesa" << QColor();
+    }
+    void colorDescripcion()
+    {
+        QFETCH(QString, valor);
+        QFETCH(QColor, color);
+        const QString clave = QStringLiteral("COLOR DE FONDO PARA LA DESCRIPCION DE ARTICULOS EN DOCUMENTOS");
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, valor);
+        fact->id_cotizacion() = QStringLiteral("35001");
+        Tfconscotizacion w;
+        configure(QStringLiteral("FACTURACION"), QStringLiteral("DOCUMENTOS"), clave, QString());
+        QVERIFY(w.abierta());
+        const int d = w.modelo->columna(QStringLiteral("CTDE_DESC"));
+        QCOMPARE(w.modelo->data(w.modelo->index(0, d), Qt::BackgroundRole).value<QColor>(), color);
+        // The other columns keep the grid's colours.
+        QVERIFY(!w.modelo->data(w.modelo->index(0, w.modelo->columna(QStringLiteral("CTDE_CANT"))), Qt::BackgroundRole).isValid());
+        QCOMPARE(dialogs->texts(), QStringList());
     }
 
     void descuentoPie()

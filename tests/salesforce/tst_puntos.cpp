@@ -343,6 +343,14 @@ private slots:
         QVERIFY(t.contains(QStringLiteral("BONO DE COMPRA $20.000")));
         QVERIFY(t.contains(core->nombre_compania));
         QCOMPARE(imagenes(cap.paginas), 0);
+        // Never the user's branch.
+        sql("UPDATE SUCURSALES SET SUCU_DIRECCION = 'CALLE 10 # 40-12' WHERE SUCU_ID = 1");
+        dm->sucursal = 1;
+        const QString nombre = p.encabezado(QStringLiteral("NOMBRE COMPANIA"), {}).texto;
+        const QString direccion = p.encabezado(QStringLiteral("DIR COMPANIA"), {}).texto;
+        dm->sucursal = 0;
+        QCOMPARE(nombre, core->nombre_compania);
+        QCOMPARE(direccion, core->direccion_compania);
         sql("UPDATE PUNTOS_REDENCION SET PTRE_ANULADO = 'S' WHERE PTRE_ID = ?", {id});
         ImprRedencion a(dm->Velmora, Puntos::Quien::Cliente, id);
         a.carpeta = env->appDir();

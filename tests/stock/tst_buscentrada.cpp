@@ -13,6 +13,8 @@
 #include "platform/windowregistry.h"
 #include "stock/busqueda.h"
 #include "stock/entrada.h"
+#include "stock/salida.h"
+#include "stock/traslado.h"
 #include "stock/ui/buscentrada.h"
 #include "stock/ui/buscsalida.h"
 #include "stock/ui/busctraslado.h"
@@ -422,6 +424,92 @@ private slots:
         else w = std::make_unique<Tfbusctraslado>();
         QCOMPARE(w->grilla()->property("nombre_archivo").toString(), archivo);
         QCOMPARE(w->grilla()->model()->headerData(columna, Qt::Horizontal).toString(), titulo);
+    }
+
+    // The annulment's question names each kind in its own words.
+    void pregunta_por_clase_data()
+    {
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("pregunta");
+        QTest::newRow("entrada") << 0 << "Esta seguro de anular la entrada ";
+        QTest::newRow("salida") << 1 << "Esta seguro de anular la salida ";
+        QTest::newRow("traslado") << 2 << "Esta seguro de anular la traslado ";
+    }
+    void pregunta_por_clase()
+    {
+        QFETCH(int, clase);
+        QFETCH(QString, pregunta);
+        std::unique_ptr<TBusquedaDocumento> b;
+        if (clase == 0) b = std::make_unique<TBusquedaEntrada>();
+        else if (clase == 1) b = std::make_unique<TBusquedaSalida>();
+        else b = std::make_unique<TBusquedaTraslado>();
+        if (clase == 1)
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO SALIDAS (SALI_ID, PREF_PRE, SALI_NUMERO, SALI_FECHA, BODE_COD, SALI_CONC) "
+                                                "VALUES (9401, 'SA00', '009401', ?, '01', 'PREGUNTA')"),
+                                 {hoy});
+        if (clase == 2)
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO TRASFERENCIAS (TRAN_ID, PREF_PRE, TRAN_NUMERO, TRAN_FECHA, TRAN_CONC, "
+                                                "BODE_COD, TRAN_BODDES) VALUES (9401, 'TR00', '009401', ?, 'PREGUNTA', '01', '02')"),
+                                 {hoy});
+        if (clase == 0) entrada(9401, "EN00", "009401", 0, "PREGUNTA", "TERCERO", "P-1");
+        b->busque();
+        QVERIFY(b->lista.locate(b->documento().columna_id, 9401));
+        dialogs->answers = {DialogService::No};
+        QCOMPARE(b->anule(), TBusquedaDocumento::Paso::Nada);
+        QCOMPARE(textos(), QStringList{pregunta + b->prefijo_actual() + b->numero_actual() + QStringLiteral("?")});
+    }
+
+    // The transfer search of a branch user: the transfers of its prefixes or of branch 0's, and
+    // those sent to one of its warehouses; "Buscar por " names the date; without option 31 the
+    // window refuses to open.
+    void traslados_de_sucursal()
+    {
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOM, SUCU_ID, BODE_ACTIVA) VALUES ('B91', 'UNO', 1, 'S')"));
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO BODEGA (BODE_COD, BODE_NOM, SUCU_ID, BODE_ACTIVA) VALUES ('B92', 'DOS', 2, 'S')"));
+        for (const auto &[pref, sucu] : {std::pair{"TR90", 0}, std::pair{"TR91", 1}, std::pair{"TR92", 2}})
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO PREFIJOS (TIDO_COD, PREF_PRE, PREF_NOMBRE, PREF_ACTUAL, PREF_ACTIVO, "
+                                                "SUCU_ID) VALUES (13, ?, 'TRASLADOS', '000001', 'S', ?)"),
+                                 {QString::fromLatin1(pref), sucu});
+        const struct
+        {
+            int id;
+            const char *pref, *origen, *destino;
+        } t[] = {{9101, "TR92", "B92", "B91"}, {9102, "TR91", "B91", "B92"}, {9103, "TR90", "B92", "B92"}, {9104, "TR92", "B92", "B92"}};
+        for (const auto &x : t)
+            fdm->Velmora.execute(QStringLiteral("INSERT INTO TRASFERENCIAS (TRAN_ID, PREF_PRE, TRAN_NUMERO, TRAN_FECHA, TRAN_CONC, "
+                                                "BODE_COD, TRAN_BODDES) VALUES (?, ?, ?, ?, 'SUCURSAL', ?, ?)"),
+                                 {x.id, QString::fromLatin1(x.pref), QString::number(x.id), hoy, QString::fromLatin1(x.origen),
+                                  QString::fromLatin1(x.destino)});
+        fdm->sucursal = 1;
+        TBusquedaTraslado b;
+        b.texto = QStringLiteral("SUCURSAL");
+        b.buscar_por = 2; // the concept
+        b.cualquier_posicion = true;
+        b.busque();
+        QList<qint64> vistos;
+        b.lista.fetchAll();
+        for (int i = 0; i < b.lista.recordCount(); ++i)
+            vistos << b.lista.rowValue(i, b.lista.fieldIndex(QStringLiteral("TRAN_ID"))).toLongLong();
+        std::sort(vistos.begin(), vistos.end());
+        QCOMPARE(vistos, (QList<qint64>{9101, 9102, 9103}));
+        fdm->sucursal = 0;
+        {
+            Tfbusctraslado w;
+            QCOMPARE(w.windowTitle(), QStringLiteral("Búsqueda de traslados"));
+            QStringList opciones;
+            for (int i = 0; w.opcion_buscar(i); ++i) opciones << w.opcion_buscar(i)->text();
+            QCOMPARE(opciones, (QStringList{"&Número", "&Fecha", "Conce&pto", "&Referencia"}));
+        }
+        principal->es_administrador = false;
+        fdm->usuario = QStringLiteral("VENDEDOR");
+        QVERIFY(!fdm->valide_acceso(QStringLiteral("INVENTARIO"), 31));
+        limpie_dialogos();
+        auto *w = new Tfbusctraslado;
+        QPointer<QWidget> vivo(w);
+        w->show();
+        QCOMPARE(textos(), QStringList{QStringLiteral("Acceso no permitido. comuníquese con el administrador del sistema.")});
+        QTRY_VERIFY(!vivo || !vivo->isVisible());
+        delete vivo.data();
     }
 
     // F3 without the annulment right: the refusal, and the window closes.

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -59,6 +60,7 @@ private slots:
         sustituya(QStringLiteral("Tfimprentrada"), [] { return fdminv->id_entrada(); });
         sustituya(QStringLiteral("Tfimprarticulo"), [] { return fdminv->id_entrada(); });
         sustituya(QStringLiteral("Tfedtmovimien"), [] { return fdmcnt->comprobante_editar; });
+        sustituya(QStringLiteral("Tfdatosadicart"), [] { return fdm->articulo_precios; });
         auto &c = fdm->Velmora;
         c.execute(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, "
                                  "ENTR_REFER, ENTR_NOMTERC, ENTR_IMPTOS, ENTR_ORDEN, ENTR_OBS, ENTR_USUARIO) VALUES "
@@ -100,6 +102,18 @@ private slots:
         QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("orden"))->text(), QStringLiteral("OI00000077"));
         QCOMPARE(w.grilla()->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Bod."));
         QCOMPARE(w.grilla()->property("nombre_archivo").toString(), QStringLiteral("Edsalida"));
+        // Its own columns (no consumption tax) and no labels key: they come with the exit's print.
+        QStringList titulos;
+        for (int c = 0; c < w.grilla()->model()->columnCount(); ++c)
+            titulos << w.grilla()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, (QStringList{QStringLiteral("Artículo"), QStringLiteral("Descripción"), QStringLiteral("Bod."),
+                                       QStringLiteral("Cantidad"), QStringLiteral("Unidad"), QStringLiteral("Lote"),
+                                       QStringLiteral("Costo"), QStringLiteral("IVA"), QStringLiteral("Total")}));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.findChild<QPushButton *>(QStringLiteral("Rotulos"))->isVisible());
+        QTest::keyClick(w.grilla(), Qt::Key_F9);
+        QVERIFY(abiertas.isEmpty());
     }
 
     void abierta_con_id()
@@ -179,7 +193,8 @@ private slots:
         foto(w.get(), QStringLiteral("edtentrada_anulada.png"));
     }
 
-    // F2 prints and F9 prints labels, each with the id in the hand-over field.
+    // F2 prints and F9 prints labels, each with the id in the hand-over field; Shift+F6 hands the
+    // line's article over.
     void imprimir_y_rotulos()
     {
         auto w = abra(QStringLiteral("301"));
@@ -190,6 +205,10 @@ private slots:
         inv->id_entrada().clear();
         QTest::keyClick(w->grilla(), Qt::Key_F9);
         QTRY_COMPARE(abiertas.value(1), QStringLiteral("Tfimprarticulo=301"));
+        // Shift+F6: the additional data of the current line's article.
+        QTest::keyClick(w->grilla(), Qt::Key_Down);
+        QTest::keyClick(w->grilla(), Qt::Key_F6, Qt::ShiftModifier);
+        QTRY_COMPARE(abiertas.value(2), QStringLiteral("Tfdatosadicart=A000002"));
     }
 
     // F11: an entry with a voucher opens it; without one it is posted (here its prefix has no

@@ -198,6 +198,30 @@ private slots:
         QCOMPARE(uno("SELECT LIST(SEAR_EXISTE) FROM SERIALES_ARTICULO WHERE ARTI_COD = 'A000003'").toString(), QStringLiteral("N,N"));
     }
 
+    // A resumed provisional entry keeps the serials typed for it and saves them under its id.
+    void resumedEntryKeepsItsSerials()
+    {
+        env->companySql("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, TERC_NIT) "
+                        "VALUES (0, 'EN00', '000901', CURRENT_DATE, '01', '900123456')");
+        env->companySql("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, BODE_COD, ENDE_CANT, ENDE_UNIDAD, "
+                        "ENDE_FACTOR, ENDE_COSTO, ENDE_TOTAL) VALUES (0, 1, 'A000003', '01', 2, 'UND', 1, 10, 20)");
+        for (const char *s : {"SN-R1", "SN-R2"})
+            env->companySql("INSERT INTO SERIALES_DOCUMENTO (TIDO_COD, SEDO_IDDOC, SEDO_ITEM, SEDO_CONS, SEDO_ARTICULO, "
+                            "SEDO_BOD, SEDO_SERIAL, SEDO_ENTRADA) VALUES (11, 0, 1, ?, 'A000003', '01', ?, 'S')",
+                            {QString::fromLatin1(s).right(1).toInt(), QString::fromLatin1(s)});
+        dialogs->answers << DialogService::Retry;
+        auto c = std::make_unique<TCapturaDocumento>(definicion_entrada());
+        QVERIFY(c->abra());
+        QVERIFY(c->recuperado());
+        QCOMPARE(c->seriales.size(), 2);
+        const int id = grabe(*c);
+        QVERIFY2(id > 0, qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(uno("SELECT LIST(SEDO_SERIAL) FROM (SELECT SEDO_SERIAL FROM SERIALES_DOCUMENTO WHERE TIDO_COD = 11 AND "
+                     "SEDO_IDDOC = ? ORDER BY SEDO_CONS)", {id}).toString(),
+                 QStringLiteral("SN-R1,SN-R2"));
+        QCOMPARE(uno("SELECT COUNT(*) FROM SERIALES_DOCUMENTO WHERE TIDO_COD = 11 AND SEDO_IDDOC = 0").toInt(), 0);
+    }
+
     void provisionalRowsAndFailedWrite()
     {
         // A provisional entry (id 0) never moves stock.

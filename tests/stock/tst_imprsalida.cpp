@@ -210,7 +210,8 @@ private slots:
         QCOMPARE(m[QStringLiteral("from")].toString(), QStringLiteral("bodega@velmora-demo.example"));
         QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@andina.example, bodega@andina.example"));
         QCOMPARE(m[QStringLiteral("cc")].toString(), QString());
-        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.")));
+        QVERIFY(m[QStringLiteral("body")].toString().startsWith(QString::fromUtf8("Adjunto salida de mercancía expedida a su nombre.\r\n\r\n"
+                                                                             "________________________\r\nMensaje enviado")));
         QVERIFY(m[QStringLiteral("body")].toString().contains(QStringLiteral("www.velmora.co")));
         QStringList nombres;
         for (const auto &a : m[QStringLiteral("attachments")].toArray()) nombres << a.toObject()[QStringLiteral("name")].toString();

@@ -1,4 +1,4 @@
-// Spreading a saved exit over assemblies on the demo company: the question, the refusals of an
+// Spreading a saved exit over assemblies on the demo company: the procedure's refusals of an
 // unknown or annulled exit and of a range without assemblies, the component lines in the
 // proportion of each assembly with whole or per-unit quantities, the exit annulled with its stock
 // back and taken again by the assemblies, and the window.
@@ -73,21 +73,13 @@ private slots:
         QVERIFY(r.prefijos_ensamble.contains("EM00"));
         const QDate ini(2026, 11, 1), fin(2026, 11, 30);
         QVERIFY(!r.reparta("SA00", "999999", "EM00", ini, fin));
-        QCOMPARE(dialogs->texts(), QStringList{"No se encuentra la salida SA00999999"});
-        // Declined: nothing changes.
-        limpie_dialogos();
-        dialogs->answers = {DialogService::No};
-        QVERIFY(!r.reparta("SA00", "000801", "EM00", ini, fin));
-        QCOMPARE(uno("SELECT COUNT(*) FROM ENSAMBLES_DETALLE").toInt(), 0);
-        // A range without assemblies is refused before anything is asked; the exit stays live.
+        QCOMPARE(dialogs->texts().size(), 1);
+        QVERIFY2(dialogs->texts().value(0).contains("No se encuentra la salida SA00999999"), qPrintable(dialogs->texts().join('|')));
+        // A range without assemblies: refused, the exit stays live.
         limpie_dialogos();
         QVERIFY(!r.reparta("SA00", "000801", "EM00", QDate(2026, 1, 1), QDate(2026, 1, 31)));
-        QCOMPARE(dialogs->texts(), QStringList{"No hay ensambles del prefijo EM00 en el rango de fechas indicado."});
+        QVERIFY(dialogs->texts().join(' ').contains("No hay ensambles del prefijo EM00 en el rango de fechas indicado."));
         QCOMPARE(uno("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = 801").toString(), QString("N"));
-        // The procedure refuses it too, and nothing is changed then.
-        QVERIFY(!FbConnection::guarded([&] {
-            dm->Velmora.select("SELECT IDENS FROM REPARTE_SALIDA('SA00', '000801', 'EM00', '2026-01-01', '2026-01-31')");
-        }));
         // Lines of one unit of product cannot go to an assembly of none.
         configure("INVENTARIO", "ENSAMBLES", "FORMACIONES CON CANTIDADES TOTALES", "NO");
         limpie_dialogos();
@@ -131,10 +123,10 @@ private slots:
         const double rollos = saldo("A000002"), galones = saldo("A000003");
 
         TRepSalidaEns r;
-        dialogs->answers = {DialogService::Yes};
+        limpie_dialogos();
         QVERIFY(r.reparta("SA00", numero, "EM00", QDate(2026, 11, 1), QDate(2026, 11, 30)));
         QCOMPARE(r.ensambles(), 2);
-        QVERIFY(dialogs->texts().last().startsWith("La salida SA00" + numero + QString::fromUtf8(" se repartió en 2 ensambles")));
+        QVERIFY(dialogs->texts().isEmpty()); // no question, no message
         // One quarter and three quarters of each line, at its cost per base unit.
         QCOMPARE(dm->Velmora.select(
                      "SELECT ENSA_ID, ARTI_COD, ESDE_CANT, ESDE_COSTO, ESDE_TOTAL FROM ENSAMBLES_DETALLE ORDER BY ENSA_ID, ESDE_ITEM"),
@@ -149,7 +141,7 @@ private slots:
         // Annulled now: refused.
         limpie_dialogos();
         QVERIFY(!r.reparta("SA00", numero, "EM00", QDate(2026, 11, 1), QDate(2026, 11, 30)));
-        QCOMPARE(dialogs->texts(), QStringList{"La salida SA00" + numero + QString::fromUtf8(" está anulada.")});
+        QVERIFY(dialogs->texts().join(' ').contains("La salida SA00" + numero + QString::fromUtf8(" está anulada.")));
     }
 
     void window()
@@ -167,9 +159,21 @@ private slots:
         w.numero->setText("777777");
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.isVisible());
-        QVERIFY(dialogs->texts().last().startsWith("No se encuentra la salida"));
+        QVERIFY(dialogs->texts().last().contains("No se encuentra la salida"));
         QTest::keyClick(&w, Qt::Key_Escape);
         QVERIFY(!w.isVisible());
+        // F5 on a live exit spreads it and closes the window without a word.
+        Tfrepsalidaens v;
+        v.show();
+        v.numero->setText("000801");
+        v.prefijo_ensambles->setCurrentText("EM00");
+        v.inicial->setDate(QDate(2026, 11, 1));
+        v.final_->setDate(QDate(2026, 11, 30));
+        limpie_dialogos();
+        QTest::keyClick(&v, Qt::Key_F5);
+        QVERIFY(!v.isVisible());
+        QVERIFY(dialogs->texts().isEmpty());
+        QCOMPARE(uno("SELECT SALI_ANULADO FROM SALIDAS WHERE SALI_ID = 801").toString(), QString("S"));
     }
 };
 

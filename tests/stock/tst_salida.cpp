@@ -244,6 +244,48 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // A refused stock check says where the user corrects it: a refused quantity or warehouse at
+    // the unit, a refused unit at the quantity.
+    void refusalNamesTheCellToCorrect_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("cursor");
+        QTest::newRow("warehouse") << "BODE_COD" << "SADE_UNIDAD";
+        QTest::newRow("quantity") << "SADE_CANT" << "SADE_UNIDAD";
+        QTest::newRow("unit") << "SADE_UNIDAD" << "SADE_CANT";
+    }
+    void refusalNamesTheCellToCorrect()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, cursor);
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        // Warehouse 01 holds more than 02 and at least one unit.
+        const double en02 = std::max(0.0, saldo("A000001", "02"));
+        const double falta = en02 + 2 - saldo("A000001", "01");
+        if (falta > 0)
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                            "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9906, 1, ?, 2000, 2000)",
+                            {dm->hoy().addDays(-1), falta});
+        const double en01 = saldo("A000001", "01");
+        TSalida s;
+        QVERIFY(s.abra());
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        // A quantity 01 lets leave; in boxes of 12 it is more than 01 holds.
+        const double q = campo == "BODE_COD" ? std::floor(en02) + 1 : std::floor(en01 / 12) + 1;
+        QVERIFY(l.asigne("SADE_CANT", q));
+        QVERIFY(l.columna_cursor.isEmpty());
+        limpie_dialogos();
+        const QVariant valor = campo == "BODE_COD" ? QVariant("02") : campo == "SADE_UNIDAD" ? QVariant("CAJ") : QVariant(en01 + 1);
+        QVERIFY(!l.asigne(campo, valor));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QCOMPARE(l.columna_cursor, cursor);
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
     // 2 boxes of 12 and 5 units of one article leave 29 base units: the second line is checked
     // with the first one's, in its own unit.
     void boxesAndUnitsCountTogether()
@@ -704,6 +746,72 @@ private slots:
         otra.disconnect();
         configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
     }
+    // Annulling the exit annuls the entry it left in the related company, in that company's
+    // database and with the copy's switch off by then; an entry there with the same reference
+    // that is not the copy stays live, and a company that cannot be reached is queued ("e", the
+    // exit's type) and said.
+    void annulmentReachesTheEntryCopy()
+    {
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "SI");
+        configure("INVENTARIO", "SALIDAS", "REPLICAR ENTRADA CON COSTO DE ORIGEN O DE DESTINO", "ORIGEN");
+        env->companySql("DELETE FROM REPLICA_COMPANIA");
+        env->companySql("INSERT INTO REPLICA_COMPANIA (RPCO_COD, RPCP_NOMBRE, RPCO_SERVIDOR, RPCO_PREFENT) VALUES ('02', 'OTRA', ?, 'EN00')",
+                        {env->location()});
+        env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
+        TSalida s;
+        QVERIFY(s.abra());
+        QVERIFY(s.conecte_copia(s.copia.servidores.value(0)));
+        s.copia.bodega = "02";
+        s.copia.numero = "007101";
+        s.copia.generar = true;
+        s.doc.aplique_prefijo("SA00");
+        s.doc.asigne("SALI_CONC", "PARA ANULAR");
+        QVERIFY(s.lineas.inserte());
+        QVERIFY(s.lineas.asigne("SADE_CODBAR", "A000002"));
+        QVERIFY(s.lineas.asigne("SADE_CANT", 1.0));
+        QVERIFY(s.lineas.poste());
+        const QString salida = "SA00" + s.doc.valor("SALI_NUMERO").toString();
+        auto g = grabacion_salida(s.doc, s.reglas);
+        g->copia_entrada = [&s](qint64 id) { s.copie_como_entrada(id); };
+        QVERIFY(g->grabe());
+        const int id = g->id();
+        configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
+
+        FbConnection otra("otra");
+        otra.setDatabase(env->companyDb("02"));
+        otra.setUser("SYSDBA");
+        otra.connect();
+        const QVariant copia = otra.scalar("SELECT ENTR_ID FROM ENTRADAS WHERE PREF_PRE = 'EN00' AND ENTR_NUMERO = '007101'");
+        QVERIFY(copia.isValid());
+        // Another company's exit of the same prefix and number, copied here as well.
+        otra.execute("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC, ENTR_REFER) "
+                     "VALUES (990001, 'EN00', '990001', CURRENT_DATE, '02', ?, ?)",
+                     {"SL No." + salida + "-DE OTRA", salida});
+        otra.disconnect();
+        // A second copy kept for a company that cannot be reached.
+        const QString lejana = env->location() + "/datos/009/velmora.fdb";
+        env->companySql("INSERT INTO REPLICA_SALIDA_ENTRADA (SALI_ID, RPSE_CIA, RPSE_BASE, RPSE_ENTRID) VALUES (?, '009', ?, 1)",
+                        {id, lejana});
+
+        TBusquedaSalida b;
+        b.busque();
+        QVERIFY(b.lista.locate("SALI_ID", id));
+        limpie_dialogos();
+        dialogs->answers = {DialogService::Yes};
+        QCOMPARE(b.anule(), TBusquedaDocumento::Paso::Anulado);
+        QCOMPARE(dialogs->texts(), (QStringList{"Esta seguro de anular la salida " + salida + "?",
+                                                QString::fromUtf8("No se pudo entablar la conexión con ") + lejana}));
+        otra.connect();
+        QCOMPARE(otra.select("SELECT ENTR_ID, ENTR_ANULADO FROM ENTRADAS WHERE ENTR_REFER = ? ORDER BY ENTR_NUMERO", {salida}),
+                 (QList<QVariantList>{{copia, "S"}, {990001, "N"}}));
+        QCOMPARE(otra.select("SELECT DISTINCT ENDE_ANULADO FROM ENTRADAS_DETALLE WHERE ENTR_ID = ?", {copia}),
+                 (QList<QVariantList>{{"S"}}));
+        otra.disconnect();
+        QCOMPARE(dm->Velmora.select("SELECT RPAE_ID, ARTI_COD, RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR, RPAE_TIPODOC FROM "
+                                    "REPLICA_ARTICULO_ESTADO"),
+                 (QList<QVariantList>{{id, salida, "009", "e", lejana, 12}}));
+        QVERIFY(!dm->ConReplica.connected());
+    }
     void unreachableServerQueuesItsCompany()
     {
         env->companySql("DELETE FROM REPLICA_ARTICULO_ESTADO");
@@ -713,8 +821,9 @@ private slots:
         const QString servidor = env->location() + "/datos/009/velmora.fdb";
         QVERIFY(!s.conecte_copia(servidor));
         QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se pudo entablar la conexión con ") + servidor});
-        const auto cola = dm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR FROM REPLICA_ARTICULO_ESTADO");
-        QCOMPARE(cola, (QList<QVariantList>{{"009", "E", servidor}}));
+        // The exit's type keeps the row from the retry of an entry's stock-company copy ("E" as well).
+        const auto cola = dm->Velmora.select("SELECT RPAE_CIA, RPAE_TIPO, RPAE_SERVIDOR, RPAE_TIPODOC FROM REPLICA_ARTICULO_ESTADO");
+        QCOMPARE(cola, (QList<QVariantList>{{"009", "E", servidor, 12}}));
     }
 
     // The view of an annulled exit neither posts it (F11) nor copies it ("Replica Inv").

@@ -307,6 +307,28 @@ private slots:
         QCOMPARE(a->destino(), QString("02"));
         a->lineas.elimine_todas();
 
+        // From warehouse 02, where the lot article A000007 has no lot (its stock not checked, no
+        // lot proposed from the quantity): its line goes, A000006's stays, the load goes on and
+        // the user is told which article was left out.
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "IGNORAR");
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "SI");
+        env->companySql("INSERT INTO ORDENES_INVENTARIO (ORIN_ID, PREF_PRE, ORIN_NUMERO, ORIN_FECHA, BODE_COD, ORIN_BODDES, "
+                        "ORIN_CONC, ORIN_ANULADO) VALUES (953, 'OI00', '000953', CURRENT_DATE, '02', '01', 'DEVOLUCION', 'N')");
+        for (const auto &[item, arti] : {std::pair{1, "A000007"}, std::pair{2, "A000006"}})
+            env->companySql("INSERT INTO ORDENINVENTARIO_DETALLE (ORIN_ID, ORID_ITEM, ARTI_COD, ORID_CODBAR, ORID_CANT, "
+                            "ORID_UNIDAD, ORID_FACTOR, ORIN_COSTO) SELECT 953, ?, ARTI_COD, ARTI_COD, 2, ARTI_UNIDAD, 1, 0 "
+                            "FROM ARTICULO WHERE ARTI_COD = ?",
+                            {item, QLatin1String(arti)});
+        auto sl = traslado();
+        dialogs->answers << DialogService::Yes;
+        QCOMPARE(sl->ordenes.cargue_orden("OI00000953"), TCargaOrden::Orden::Cargada);
+        QCOMPARE(sl->origen(), QString("02"));
+        QCOMPARE(columna(sl->doc.lineas(), "ARTI_COD"), QStringList{"A000006"});
+        QCOMPARE(dialogs->texts().last(), QString::fromUtf8("No se cargaron los artículos sin lote: A000007"));
+        sl->lineas.elimine_todas();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+        configure("INVENTARIO", "EXISTENCIAS", "SUGERIR EL LOTE MAS NUEVO O MAS VIEJO SIN IMPORTAR LA CANTIDAD A SALIR", "NO");
+
         // Several orders: warehouses from the orders, then every pending line.
         auto c = traslado();
         c->cambie_origen("02");

@@ -55,6 +55,16 @@ class TstVentanaEntrada : public QObject, public EntornoDemo
         tecla(Qt::Key_Return);
     }
     static QVariantMap linea(Tfentrada &w, int fila) { return w.entrada.doc.lineas().value(fila); }
+    // Shows the window active, with the keys going to its line grid.
+    static void muestre(Tfentrada &w)
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.grilla()->setFocus();
+        QApplication::processEvents();
+    }
 
 private slots:
     void initTestCase()
@@ -213,12 +223,7 @@ private slots:
         Tfentrada w;
         int grabaciones = 0;
         w.grabe = [&](TCapturaDocumento &, TLineasDocumento &) { return ++grabaciones, false; };
-        w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
-        w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.grilla()->setFocus();
-        QApplication::processEvents();
+        muestre(w);
         celda(w, 0, "ENDE_CODBAR", "A000007"); // lot article without lot
         celda(w, 0, "ENDE_CANT", "1");
         dialogs->clear();
@@ -256,6 +261,88 @@ private slots:
         tecla(Qt::Key_Escape);
         QVERIFY(!w.caja_seriales()->isVisible());
         QVERIFY(w.isVisible());
+    }
+
+    // With "PROHIBIR", a quantity or unit that takes the stock above the maximum leaves the
+    // quantity at 0 and the cursor on it.
+    void refusedQuantityTakesTheCursorBack_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<int>("holgura"); // the maximum above the stock
+        QTest::newRow("quantity") << "ENDE_CANT" << "5" << 1;
+        QTest::newRow("unit") << "ENDE_UNIDAD" << "CAJ" << 100;
+    }
+    void refusedQuantityTakesTheCursorBack()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(int, holgura);
+        configure("INVENTARIO", "EXISTENCIAS",
+                  "ACCION A TOMAR SI LA EXISTENCIA QUEDA POR ENCIMA DEL MAXIMO AL REGISTRAR COMPRAS/ENTRADAS", "PROHIBIR");
+        env->companySql("DELETE FROM ARTICULO_BODEGA WHERE ARTI_COD = 'A000006'");
+        const double stock =
+            dm->Velmora.scalar("SELECT EXISTENCIA FROM EXISTENCIA_BODEGA_FECHA('A000006', '01', CURRENT_DATE)").toDouble();
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = ? WHERE ARTI_COD = 'A000006'", {std::max(stock, 0.0) + holgura});
+        Tfentrada w;
+        muestre(w);
+        celda(w, 0, "ENDE_CODBAR", "A000006");
+        if (campo != QLatin1String("ENDE_CANT")) celda(w, 0, "ENDE_CANT", "30");
+        dialogs->clear();
+        celda(w, 0, qPrintable(campo), valor);
+        QApplication::processEvents();
+        QVERIFY2(dialogs->texts().value(0).contains(QStringLiteral("por encima del máximo")),
+                 qPrintable(dialogs->texts().join('|')));
+        QCOMPARE(w.entrada.lineas.linea.value("ENDE_CANT").toDouble(), 0.0);
+        QTRY_COMPARE(w.grilla()->currentIndex().column(), w.columna(QStringLiteral("ENDE_CANT")));
+        QCOMPARE(w.grilla()->currentIndex().row(), 0);
+        configure("INVENTARIO", "EXISTENCIAS",
+                  "ACCION A TOMAR SI LA EXISTENCIA QUEDA POR ENCIMA DEL MAXIMO AL REGISTRAR COMPRAS/ENTRADAS", "IGNORAR");
+        env->companySql("UPDATE ARTICULO SET ARTI_MAX = 0 WHERE ARTI_COD = 'A000006'");
+    }
+
+    // After a save that took the entry's id but could not write it, each line reached is read
+    // again: its article's VAT and its bar code as "Ref:" (a line left without warehouse makes
+    // the database refuse the write).
+    void linesReadAgainAfterAFailedWrite()
+    {
+        Tfentrada w;
+        muestre(w);
+        celda(w, 0, "ENDE_CODBAR", "A000006");
+        celda(w, 0, "ENDE_CANT", "2");
+        tecla(Qt::Key_Escape); // the editor Enter opened on the next cell
+        tecla(Qt::Key_Down);
+        celda(w, 1, "ENDE_CODBAR", "A000001");
+        celda(w, 1, "ENDE_CANT", "1");
+        tecla(Qt::Key_Escape);
+        QVERIFY(w.entrada.lineas.cierre());
+        QCOMPARE(w.entrada.doc.num_lineas(), 2);
+        const double iva = linea(w, 0).value("ENDE_IVAPORC").toDouble();
+        QVariantMap l = linea(w, 0);
+        l.insert("ENDE_IVAPORC", iva + 7);
+        w.entrada.doc.escriba_linea(0, l);
+        const auto alcance = [&](int fila) {
+            w.grilla()->setCurrentIndex(w.grilla()->model()->index(fila, w.columna(QStringLiteral("ENDE_DESC"))));
+            QApplication::processEvents();
+        };
+        alcance(1);
+        alcance(0); // no save has taken the id: the line stays as it is
+        QCOMPARE(linea(w, 0).value("ENDE_IVAPORC").toDouble(), iva + 7);
+        // The third party the save asks for, and a line the database refuses.
+        w.entrada.doc.asigne("TERC_NIT", "900123456");
+        QVariantMap otra = linea(w, 1);
+        otra.insert("BODE_COD", QVariant());
+        w.entrada.doc.escriba_linea(1, otra);
+        dialogs->clear();
+        tecla(Qt::Key_F2);
+        QVERIFY(w.entrada.doc.valor("ENTR_ID").toInt() > 0);
+        QVERIFY(w.entrada.doc.revalidar);
+        alcance(1);
+        alcance(0);
+        QCOMPARE(linea(w, 0).value("ENDE_IVAPORC").toDouble(), iva);
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("ref"))->text(),
+                 dm->Velmora.scalar("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = 'A000006' "
+                                    "ORDER BY COBA_COD").toString());
     }
 
     void popupPastesAndClearsCells()
@@ -311,12 +398,7 @@ private slots:
         configure("INVENTARIO", "ENTRADAS", QString::fromUtf8("CAPTURAR SOLO CÓDIGOS DE BARRAS"), "SI");
         {
             Tfentrada w;
-            w.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
-            w.grilla()->setFocus();
-            QApplication::processEvents();
+            muestre(w);
             QAbstractItemModel *m = w.grilla()->model();
             const int cArt = w.columna("ENDE_CODBAR");
             for (const char *codigo : {"7701000000001", "7701000000002"}) {

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -112,6 +113,56 @@ private slots:
         QCOMPARE(dialogs->texts(), QStringList{QString::fromUtf8("No se pudo entablar la conexión con ") + servidor->currentText()});
         QVERIFY(!w.salida.copia.conectada);
         configure("INVENTARIO", "SALIDAS", "REPLICAR COMO ENTRADA EN OTRA COMPANIA", "NO");
+    }
+
+    // A warehouse typed in the grid that lacks the line's quantity leaves it at 0 and the cursor
+    // on the line's unit.
+    void refusedWarehouseWaitsAtTheUnit()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        configure("INVENTARIO", "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM", "SI");
+        const auto saldo = [this](const char *b) {
+            return dm->Velmora
+                .scalar("SELECT COALESCE(SUM(EXBO_SALDO), 0) FROM EXISTENCIAS_BODEGA WHERE ARTI_COD = 'A000002' AND BODE_COD = ?",
+                        {QString::fromLatin1(b)})
+                .toDouble();
+        };
+        const double q = std::floor(std::max(0.0, saldo("02"))) + 1;
+        if (saldo("01") < q)
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                            "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000002', '01', ?, 11, 9907, 1, ?, 2000, 2000)",
+                            {dm->hoy().addDays(-1), q - saldo("01")});
+        TFSalidas w;
+        w.resize(1100, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        TEdicionLineas &l = w.salida.lineas;
+        DbGrid *g = w.grilla();
+        const auto celda = [&](const char *campo, const QByteArray &texto) {
+            g->setFocus();
+            g->setCurrentIndex(g->model()->index(0, w.columna(QLatin1String(campo))));
+            QApplication::processEvents();
+            for (const char ch : texto) QTest::keyClick(QApplication::focusWidget(), ch);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        g->setFocus();
+        QApplication::processEvents();
+        celda("SADE_CODBAR", "A000002");
+        celda("SADE_CANT", QByteArray::number(q));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), q);
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QString("01"));
+        limpie_dialogos();
+        celda("BODE_COD", "02");
+        QCOMPARE(l.linea.value("BODE_COD").toString(), QString("02"));
+        QCOMPARE(l.linea.value("SADE_CANT").toDouble(), 0.0);
+        QVERIFY(!dialogs->texts().isEmpty());
+        QCOMPARE(g->currentIndex().column(), w.columna("SADE_UNIDAD"));
+        l.cancele();
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+        configure("INVENTARIO", "DOCUMENTOS", "PERMITIR CAMBIAR BODEGA POR ITEM", "NO");
     }
 
     void reservationTyped()

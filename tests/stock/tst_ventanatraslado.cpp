@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QApplication>
@@ -98,12 +99,31 @@ private slots:
             QCOMPARE(w.traslado.doc.num_lineas(), 0); // the next transfer is ready
         }
         QCOMPARE(dm->Velmora.scalar("SELECT TRAN_CONFIRMA FROM TRASFERENCIAS WHERE TRAN_ID = ?", {id}).toString(), QString("N"));
+        dm->Velmora.execute("UPDATE TRASFERENCIAS SET TERC_NIT = '900123456' WHERE TRAN_ID = ?", {id});
         fdminv->id_traslado() = QString::number(id);
         configure("INVENTARIO", "DOCUMENTOS", "MOSTRAR COLUMNA DE IMPOCONSUMO EN DOCUMENTOS", "NO");
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "SI");
         Tfedttraslado v;
         v.resize(1100, 600);
         v.show();
         QVERIFY(!v.cerrada());
+        configure("INVENTARIO", "EXISTENCIAS", "REPLICAR MOVIMIENTOS DE INVENTARIO EN COMPANIA DE EXISTENCIAS", "NO");
+        // The third party by its NIT with its name beside it.
+        QCOMPARE(v.findChild<QLineEdit *>("tercero")->text(), QString("900123456"));
+        QCOMPARE(v.findChild<QLineEdit *>("nombre_tercero")->text(), QString("DISTRIBUIDORA ANDINA S.A.S."));
+        // The transfer was copied when saved: the view offers no copy; F11 does not post here
+        // (only the button does).
+        QVERIFY(!v.findChild<QPushButton *>("ReplicaInv")->isVisible());
+        QVERIFY(v.findChild<QPushButton *>("Contabilidad")->isVisible());
+        const auto posteos = [&] {
+            return dm->Velmora.scalar("SELECT COUNT(*) FROM CONTABILIZACION WHERE CNTB_TIPOREF = 13 AND CNTB_IDREF = ?", {id}).toInt();
+        };
+        const int antes = posteos();
+        dialogs->clear();
+        QTest::keyClick(v.grilla(), Qt::Key_F11);
+        QCOMPARE(posteos(), antes);
+        QVERIFY(dialogs->texts().isEmpty());
+        QVERIFY(!v.findChild<QDialog *>());
         // The consumption column by its setting (off here); the line export's file name.
         QVERIFY(v.grilla()->isColumnHidden(9));
         QVERIFY(!v.grilla()->isColumnHidden(10));
