@@ -122,12 +122,7 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     FormaCampos t(g, 4);
     identificacion(t, nuevo);
     texto(t, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
-    auto *ciudad = lista(t, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
-    ciudad->addItem(QString(), QString());
-    for (const auto &c : m_core->ciudades()) ciudad->addItem(c.second, c.first);
-    auto *pais = lista(t, QStringLiteral("País"), QStringLiteral("PAIS_ID"));
-    pais->addItem(QString(), QString());
-    for (const auto &p : m_core->paises()) pais->addItem(p.second, p.first);
+    ciudad_y_pais(t);
     texto(t, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
     texto(t, QStringLiteral("Whatsapp:"), QStringLiteral("TERC_FAX"), 25);
     texto(t, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);

@@ -83,6 +83,16 @@ void FormaRegistro::identificacion(FormaCampos &f, bool nuevo)
     });
 }
 
+void FormaRegistro::ciudad_y_pais(FormaCampos &f)
+{
+    auto *ciudad = lista(f, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
+    ciudad->addItem(QString(), QString());
+    for (const auto &c : registro().ciudades()) ciudad->addItem(c.second, c.first);
+    auto *pais = lista(f, QStringLiteral("País"), QStringLiteral("PAIS_ID"));
+    pais->addItem(QString(), QString());
+    for (const auto &p : registro().paises()) pais->addItem(p.second, p.first);
+}
+
 void FormaRegistro::escrito(QLineEdit *, const QString &)
 {
     if (!m_refrescando) confirme_editores();

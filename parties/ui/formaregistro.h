@@ -50,6 +50,8 @@ protected:
     // The rows the customer and third-party forms share: origin, NIT and check digit, the
     // identification type, the company name and a person's names.
     void identificacion(FormaCampos &f, bool nuevo);
+    // "Ciudad" and "País", their lists filled once (an empty choice first).
+    void ciudad_y_pais(FormaCampos &f);
     // A line edited (by default every typed editor writes its field), and a choice made in a
     // list, a check box or the NIT row (by default written through ponga).
     virtual void escrito(QLineEdit *e, const QString &campo);

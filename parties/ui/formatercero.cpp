@@ -56,12 +56,7 @@ FormaTercero::FormaTercero(int modo, QWidget *parent) : FormaRegistro(QString(),
     estado->addItem(QStringLiteral("Activo"), QStringLiteral("S"));
     estado->addItem(QStringLiteral("Inactivo"), QStringLiteral("N"));
     texto(f, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
-    auto *ciudad = lista(f, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
-    ciudad->addItem(QString(), QString());
-    for (const auto &c : m_core->ciudades()) ciudad->addItem(c.second, c.first);
-    auto *pais = lista(f, QStringLiteral("País"), QStringLiteral("PAIS_ID"));
-    pais->addItem(QString(), QString());
-    for (const auto &p : m_core->paises()) pais->addItem(p.second, p.first);
+    ciudad_y_pais(f);
     texto(f, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
     texto(f, m_core->etiqueta_fax.isEmpty() ? QStringLiteral("Fax") : m_core->etiqueta_fax, QStringLiteral("TERC_FAX"), 25);
     texto(f, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);
