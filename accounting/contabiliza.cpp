@@ -241,7 +241,7 @@ void Tcontabiliza::campo_cambiado(ClientDataSet &ds, const DsField &f)
         nombre_tercero = nombre_tercero_de(v);
         if (nombre_tercero.isEmpty()) {
             if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
-                WindowRegistry::open(QStringLiteral("Tfnvotercero"));
+                Tlineascomprobante::cree_tercero(v);
             } else {
                 ds.setValue(f.name, QString());
             }

@@ -108,6 +108,12 @@ bool Tlineascomprobante::abra_ventana(const QString &clase)
     return WindowRegistry::open(clase);
 }
 
+bool Tlineascomprobante::cree_tercero(const QString &nit)
+{
+    if (fdmter) fdmter->nit_seleccionado = nit;
+    return abra_ventana(QStringLiteral("Tfnvotercero"));
+}
+
 double Tlineascomprobante::redondeo(double x) const
 {
     return politica.centavos ? centavos(x) : redondee(x, potencia);
@@ -222,7 +228,7 @@ void Tlineascomprobante::valide_tercero()
     saldo_tercero.clear();
     if (nombre_tercero.isEmpty()) {
         if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
-            abra_ventana(QStringLiteral("Tfnvotercero"));
+            cree_tercero(nit);
         } else {
             ponga(c.tercero, QString());
         }
@@ -278,9 +284,11 @@ void Tlineascomprobante::campo_cambiado(const QString &campo)
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
             // A search: the chart opens on the text after "?" and the choice comes back later.
+            // Opened before the cell is emptied: the grid is still where the keyboard is, and
+            // the choice comes back into its line.
             fdmcnt->cuenta_buscar = v.mid(1);
-            ponga(c.cuenta, QString());
             abra_ventana(niif ? QStringLiteral("Tfcuentasniif") : QStringLiteral("Tfcuentas"));
+            ponga(c.cuenta, QString());
             return;
         }
         valide_cuenta(true);
@@ -288,16 +296,16 @@ void Tlineascomprobante::campo_cambiado(const QString &campo)
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
             fdmcnt->cuenta_buscar = v.mid(1);
-            ponga(c.tercero, QString());
             abra_ventana(QStringLiteral("Tfterceros"));
+            ponga(c.tercero, QString());
             return;
         }
         valide_tercero();
     } else if (campo == c.centro || campo == c.proyecto) {
         if (v.isEmpty()) return;
         if (v.startsWith(QLatin1Char('?'))) {
-            ponga(campo, QString());
             abra_ventana(QStringLiteral("Tfcentros"));
+            ponga(campo, QString());
             return;
         }
         valide_centro();

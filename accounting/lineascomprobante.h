@@ -96,6 +96,8 @@ public:
 
     // Opens the pickers by class name (the form takes their choice at activation).
     static bool abra_ventana(const QString &clase);
+    // Opens the new third party window on a NIT that was not found; it hands the NIT back once saved.
+    static bool cree_tercero(const QString &nit);
 
     // ---- shared arithmetic ----
     // x rounded to a multiple of 10^n, exact halves to the even multiple.

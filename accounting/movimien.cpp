@@ -310,7 +310,7 @@ QString Tmovimien::cambie_tercero(const QString &nit)
     const QString nombre = Tlineascomprobante::nombre_tercero_de(nit);
     if (nombre.isEmpty()) {
         if (dialogs().yesNo(QStringLiteral("Tercero no encontrado. Desea crearlo?"))) {
-            Tlineascomprobante::abra_ventana(QStringLiteral("Tfnvotercero"));
+            Tlineascomprobante::cree_tercero(nit);
             ponga_encabezado(QStringLiteral("TERC_NIT"), nit);
             return nit;
         }

@@ -159,7 +159,7 @@ ImprFactura::Totales ImprFactura::calcule(QList<FilaImpresion> &filas, bool desc
         f[CONSUMOUNIT] = r4(hay_cant ? consumo / cant : consumo);
         f[TOTALSINCONS] = r4(num(f, SUBTOTAL) - num(f, TOTCONSUMO));
         double neto = num(f, SUBTOTAL) - num(f, DTOMONTO) + num(f, ADICIONAL);
-        if (t.SumDtoit != 0) f[SUBTMASDTO] = r4(neto + t.SumDtoit);
+        f[SUBTMASDTO] = r4(neto + t.SumDtoit);
         if (descuentos_adicionales) neto = neto - t.SumDtoit - num(f, DTOIT1M) - num(f, DTOIT2M) - num(f, DTOIT3M);
         f[SUBTOTALNETO] = r4(neto);
         const double iva = num(f, IVAITMONTO);
@@ -635,7 +635,7 @@ const QHash<QString, ItemFactura> &ImprFactura::items_detalle()
         h.insert(QStringLiteral("NOMBRE BODEGA ITEM"),
                  busqueda(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {QStringLiteral("BODITEM")}));
         h.insert(QStringLiteral("TARIFA IVA"),
-                 busqueda(QStringLiteral("SELECT T.TAIV_NOMBRE FROM TARIFA_IVA T, FACTURAS_DETALLE FD WHERE T.TAIV_COD = FD.FADE_TIVA "
+                 busqueda(QStringLiteral("SELECT T.TAIV_CODNOM FROM TARIFA_IVA T, FACTURAS_DETALLE FD WHERE T.TAIV_COD = FD.FADE_TIVA "
                                          "AND FD.FADE_ITEM = ? AND FD.FACT_ID = ?"),
                           {QStringLiteral("ITEM"), QStringLiteral("FACT_ID")}));
         for (const auto &p : {std::pair{"DIRECCION ENTREGA PEDIDO", "PEDI_DIRENTR"}, std::pair{"BARRIO ENTREGA PEDIDO", "PEDI_BARENTR"},
@@ -856,7 +856,11 @@ Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
                                          {articulo});
         QImage img;
         if (!b.isNull() && !img.loadFromData(b.toByteArray(), "JPG")) img.loadFromData(b.toByteArray(), "BMP");
-        return img.isNull() ? Valor::nada() : Valor::imagenDe(img);
+        if (img.isNull()) return Valor::nada();
+        // DAFO_LONG units wide and DAFO_FSIZE units high.
+        Valor v = Valor::imagenDe(img);
+        v.alto_del_tamano = true;
+        return v;
     }
     // Origin items print on the first row of each run of one origin document (IDORI_NUEVO).
     const auto &t = items_detalle();

@@ -689,6 +689,21 @@ void DbGrid::borrar()
     if (m_borrar) m_borrar();
 }
 
+bool DbGrid::confirmeEdicion()
+{
+    if (state() != QAbstractItemView::EditingState || !model()) return true;
+    QWidget *ed = QApplication::focusWidget();
+    while (ed && ed->parentWidget() != viewport()) ed = ed->parentWidget();
+    if (!ed) return true;
+    // A delegate that refuses the text writes nothing to the model.
+    bool escrita = false;
+    const auto c = connect(model(), &QAbstractItemModel::dataChanged, this, [&escrita] { escrita = true; });
+    emit itemDelegate()->commitData(ed);
+    disconnect(c);
+    emit itemDelegate()->closeEditor(ed, QAbstractItemDelegate::NoHint);
+    return escrita;
+}
+
 QModelIndexList DbGrid::celdasEditablesSeleccionadas() const
 {
     QModelIndexList l;

@@ -101,6 +101,9 @@ public:
     // Adds "Cor&tar" before "&Copiar" (also Ctrl+X): the selection is copied, then cleared by the
     // `borrar` handler. Needs habiliteEdicion first.
     void habiliteCorte();
+    // Writes the cell being typed and closes its editor, as leaving it would (a save asked while
+    // a cell is open); false when the cell refused the text (its editor says why).
+    bool confirmeEdicion();
     // Editable shown cells of the selection (the current cell when none is selected), in order.
     QModelIndexList celdasEditablesSeleccionadas() const;
 

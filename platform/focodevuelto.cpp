@@ -1,6 +1,8 @@
 #include "platform/focodevuelto.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 
 FocoDevuelto::FocoDevuelto(Celda celda)
@@ -31,6 +33,12 @@ FocoDevuelto::~FocoDevuelto()
         if (!vista || !vista->isVisible() || (editor && editor->isVisible())) return;
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != vista->window()) return;
         if (QWidget *f = QApplication::focusWidget(); f && (f == vista || vista->isAncestorOf(f))) return;
+        // A window the commit opened over the grid's own (a new third party, a chart) keeps it.
+        for (QWidget *p = vista->parentWidget(); p; p = p->parentWidget())
+            if (auto *sub = qobject_cast<QMdiSubWindow *>(p)) {
+                if (sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub) return;
+                break;
+            }
         vista->window()->activateWindow();
         vista->setFocus(Qt::OtherFocusReason);
     });

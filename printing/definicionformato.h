@@ -72,6 +72,32 @@ public:
     std::optional<DatoFormato> nuevo_dato();
     std::optional<LineaFormato> nueva_linea();
 
+    // The form's grids hold the items and elements as rows of two in-memory datasets with the
+    // columns of FORMATO_DATOS and FORMATO_LINEAS; an element's kind is also held by its name
+    // (TIPO), the one its grid shows and chooses.
+    struct Columna
+    {
+        QString campo, titulo;
+    };
+    // The item grid's columns ("Cortar" and "Just" only when editing a saved layout) and the
+    // element grid's.
+    QList<Columna> columnas_datos() const;
+    static QList<Columna> columnas_lineas();
+    static const QStringList &tipos_elemento(); // "Texto", "Linea", "Cuadro", "Grafico"
+    // Opens both datasets empty, then fills them from the layout (items by DAFO_DATO, elements
+    // by FOLI_CADENA).
+    void prepare_filas(ClientDataSet &datos, ClientDataSet &lineas);
+    void llene_filas(ClientDataSet &datos, ClientDataSet &lineas) const;
+    // A new item or element as the last row.
+    static void agregue(ClientDataSet &datos, const DatoFormato &d);
+    static void agregue(ClientDataSet &lineas, const LineaFormato &l);
+    // The rows into the layout (items without a name are left out); the first value that is no
+    // whole number, named by its column and row ("Pos. X (NUMERO): ..."), or empty.
+    QString lea_filas(const ClientDataSet &datos, const ClientDataSet &lineas);
+    // A typed whole number; empty is no value. A text that is no whole number is no value either
+    // and the first such field is told in `error`, so the save refuses it.
+    static std::optional<int> entero(const QString &texto, const QString &campo, QString *error);
+
     // Saves the whole layout; failures go to the error translator and give false.
     bool grabe();
     // Writes the script of what the form holds; reports success or failure. Returns the path.

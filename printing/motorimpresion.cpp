@@ -385,8 +385,10 @@ void MotorImpresion::detalle(int solo)
             dibuje_elemento(l, off, true);
         }
         const int linea = m_linea;
-        // Memo items go last: they may break the page, and the line's other items stay on it.
-        QList<QPair<const DatoFormato *, Valor>> memos;
+        // Memo items go after the line's other items: they may break the page, and the line's
+        // items stay on it. Items placed below a memo follow it, moved down by its extra lines.
+        QList<QPair<const DatoFormato *, Valor>> items;
+        std::optional<int> arriba_memo; // the highest memo of the line
         for (const DatoFormato *d : datos_ordenados()) {
             if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
             if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
@@ -398,19 +400,24 @@ void MotorImpresion::detalle(int solo)
             m_ctx.fila = fila;
             m_ctx.filas_impresas = fila;
             m_ctx.fuente = fuente_dato;
-            const Valor v = m_v.detalle(d->dato, m_ctx);
-            if (v.tipo == Valor::Memo && m_o.memo) {
-                memos.append({d, v});
-                continue;
+            Valor v = m_v.detalle(d->dato, m_ctx);
+            if (v.tipo == Valor::Memo && m_o.memo)
+                arriba_memo = std::min(arriba_memo.value_or(d->posy.value_or(0)), d->posy.value_or(0));
+            items.append({d, std::move(v)});
+        }
+        const auto es_memo = [&](const Valor &v) { return v.tipo == Valor::Memo && m_o.memo; };
+        const auto bajo_memo = [&](const DatoFormato *d) { return arriba_memo && d->posy.value_or(0) > *arriba_memo; };
+        // 0: the line's items; 1: its memos; 2: the items below a memo, after its extra lines.
+        for (int tanda = 0; tanda < 3; ++tanda)
+            for (const auto &[d, v] : items) {
+                const int t = es_memo(v) ? 1 : bajo_memo(d) ? 2 : 0;
+                if (t != tanda) continue;
+                m_ctx.seccion = Seccion::Detalle;
+                m_ctx.pagina = m_pagina;
+                m_ctx.fila = fila;
+                fuente(d->font, d->fsize);
+                imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + (t == 0 ? off : paso * m_linea), v);
             }
-            fuente(d->font, d->fsize);
-            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + off, v);
-        }
-        for (const auto &[d, v] : memos) {
-            m_ctx.seccion = Seccion::Detalle;
-            fuente(d->font, d->fsize);
-            imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * m_linea, v);
-        }
         ++m_linea;
     }
     m_filasImpresas = filas;
@@ -531,7 +538,8 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     }
     case Valor::Imagen: {
         if (v.imagen.isNull()) return;
-        const int w = v.ancho ? v.ancho : d.lon.value_or(0), h = v.alto ? v.alto : d.lon.value_or(0);
+        const int w = v.ancho ? v.ancho : d.lon.value_or(0);
+        const int h = v.alto ? v.alto : v.alto_del_tamano ? d.fsize.value_or(0) : d.lon.value_or(0);
         m_c->image(QRectF(x, y, v.ancho_pulgadas > 0 ? v.ancho_pulgadas : w * m_ex,
                           v.alto_pulgadas > 0 ? v.alto_pulgadas : h * m_ey),
                    v.imagen);

@@ -22,6 +22,8 @@ struct Valor
     QString texto;        // text, or the number as text with "." as decimal separator
     QImage imagen;        // Imagen
     int ancho = 0, alto = 0; // Imagen, Barras, QR: extent in layout units (0: from the item)
+    // Imagen: DAFO_FSIZE layout units high in place of DAFO_LONG (an article's photo on a line).
+    bool alto_del_tamano = false;
     // Imagen, Barras, QR: extent in report units (inches), in place of the layout units when set.
     double ancho_pulgadas = 0, alto_pulgadas = 0;
     // Barras: width of the narrowest bar in report units (the width follows the code), and the

@@ -38,8 +38,8 @@ const TipoDocumento &fila_devolucion = [] () -> const TipoDocumento & {
     t.detalle = QStringLiteral("DEVOLUCIONES_VENTAS_DETALLE");
     t.raiz_detalle = QStringLiteral("DVDE");
     t.ventana_consulta = QStringLiteral("Tfconsdevolucion");
+    // Local book only, as the invoice it returns: the invoice writes no NIIF lines to reverse.
     t.contabil_local = QStringLiteral("CONTABIL_DEVOLCLI");
-    t.contabil_niif = QStringLiteral("CONTABIL_DEVOLCLI_NIIF");
     return TipoDocumento::registre(std::move(t));
 }();
 

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -329,6 +330,23 @@ Tfcalculadep::Tfcalculadep(QWidget *parent) : QWidget(parent)
     int columna = 0;
     for (int ancho : {30, 80, 150, 80, 70}) m_tabla->setColumnWidth(columna++, ancho);
     uv->addWidget(m_tabla);
+    // The navigator: a row added takes an asset typed in its code cell; an asset that produced
+    // nothing this period is taken off the run; refresh lists the assets of the run again.
+    uv->addLayout(navegador(m_unidades, m_tabla,
+                            {{"+", "nuevaUnidad", [this] { agregue_unidad(); }},
+                             {"-", "borrarUnidad",
+                              [this] {
+                                  if (m_tabla->currentRow() >= 0) m_tabla->removeRow(m_tabla->currentRow());
+                                  renumere_unidades();
+                                  m_tabla->setFocus();
+                              }},
+                             {"Refrescar", "refrescarUnidades", [this] { muestre_unidades(Tactivos::por_unidades(m_bloque->fecha())); }}}));
+    connect(m_tabla, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *i) {
+        // An asset typed in a row added shows its description.
+        if (i->column() != 1 || !(i->flags() & Qt::ItemIsEditable)) return;
+        const QSignalBlocker b(m_tabla);
+        if (QTableWidgetItem *d = m_tabla->item(i->row(), 2)) d->setText(fdmcnt->desc_activo(i->text().trimmed()));
+    });
     auto *continuar = new QPushButton(QStringLiteral("Continuar"), m_unidades);
     continuar->setObjectName(QStringLiteral("Continuar"));
     connect(continuar, &QPushButton::clicked, this, &Tfcalculadep::Continuar);
@@ -365,17 +383,7 @@ void Tfcalculadep::Grabar()
         guarde();
         return;
     }
-    m_tabla->setRowCount(m_corrida.unidades.size());
-    for (int i = 0; i < m_corrida.unidades.size(); ++i) {
-        const UnidadesActivo &u = m_corrida.unidades.at(i);
-        const QStringList textos{QString::number(i + 1), u.activo, u.descripcion, u.fecult, QString::number(u.unirest),
-                                 QStringLiteral("0")};
-        for (int c = 0; c < textos.size(); ++c) {
-            auto *item = new QTableWidgetItem(textos.at(c));
-            if (c != 5) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            m_tabla->setItem(i, c, item);
-        }
-    }
+    muestre_unidades(m_corrida.unidades);
     m_cabecera->hide();
     m_unidades->show();
     setFixedSize(560, 360);
@@ -385,16 +393,60 @@ void Tfcalculadep::Grabar()
     m_tabla->setCurrentCell(0, 5);
 }
 
+void Tfcalculadep::muestre_unidades(const QList<UnidadesActivo> &unidades)
+{
+    const QSignalBlocker b(m_tabla);
+    m_tabla->setRowCount(0);
+    for (const UnidadesActivo &u : unidades) {
+        const int fila = m_tabla->rowCount();
+        m_tabla->insertRow(fila);
+        const QStringList textos{QString(), u.activo, u.descripcion, u.fecult, QString::number(u.unirest), QString::number(u.unidades)};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto *item = new QTableWidgetItem(textos.at(c));
+            if (c != 5) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            m_tabla->setItem(fila, c, item);
+        }
+    }
+    renumere_unidades();
+}
+
+void Tfcalculadep::agregue_unidad()
+{
+    const QSignalBlocker b(m_tabla);
+    const int fila = m_tabla->rowCount();
+    m_tabla->insertRow(fila);
+    for (int c = 0; c < 6; ++c) {
+        auto *item = new QTableWidgetItem(c == 5 ? QStringLiteral("0") : QString());
+        if (c != 1 && c != 5) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+        m_tabla->setItem(fila, c, item);
+    }
+    renumere_unidades();
+    m_tabla->setFocus();
+    m_tabla->setCurrentCell(fila, 1);
+}
+
+void Tfcalculadep::renumere_unidades()
+{
+    const QSignalBlocker b(m_tabla);
+    for (int i = 0; i < m_tabla->rowCount(); ++i)
+        if (QTableWidgetItem *n = m_tabla->item(i, 0)) n->setText(QString::number(i + 1));
+}
+
 void Tfcalculadep::Continuar()
 {
     // A cell still being typed keeps its units: leaving it writes them.
     if (QWidget *c = m_unidades->findChild<QPushButton *>(QStringLiteral("Continuar"))) c->setFocus();
-    for (int i = 0; i < m_corrida.unidades.size(); ++i)
-        m_corrida.unidades[i].unidades = m_tabla->item(i, 5) ? m_tabla->item(i, 5)->text().toInt() : 0;
+    // The rows as the grid holds them; a row added without an asset is left out.
+    m_corrida.unidades.clear();
+    for (int i = 0; i < m_tabla->rowCount(); ++i) {
+        const auto celda = [&](int c) { return m_tabla->item(i, c) ? m_tabla->item(i, c)->text().trimmed() : QString(); };
+        if (celda(1).isEmpty()) continue;
+        m_corrida.unidades << UnidadesActivo{celda(1), celda(2), celda(3), celda(4).toInt(), celda(5).toInt()};
+    }
     if (guarde()) return;
     // Refused: the keyboard goes back to the first asset still without units.
     int fila = 0;
-    while (fila < m_corrida.unidades.size() - 1 && m_corrida.unidades[fila].unidades > 0) ++fila;
+    while (fila < m_tabla->rowCount() - 1 && m_tabla->item(fila, 5) && m_tabla->item(fila, 5)->text().toInt() > 0) ++fila;
     m_tabla->setFocus();
     m_tabla->setCurrentCell(fila, 5);
 }

@@ -106,6 +106,9 @@ protected:
 
 private:
     bool guarde();
+    void muestre_unidades(const QList<UnidadesActivo> &unidades);
+    void agregue_unidad();
+    void renumere_unidades();
     CorridaDepreciacion m_corrida;
     PanelComprobante *m_bloque;
     QLineEdit *m_concepto, *m_referencia;

@@ -131,6 +131,15 @@ void VentanaMovimien::monte(Tmovimien *core)
 {
     m_core = core;
     dimensione_hija(this, 140, 140);
+    // A move of the keyboard inside this window says whether a grid has it; coming back from
+    // another window (a search a cell opened) leaves it as it was, so the search's choice goes
+    // into the grid's line.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *antes, QWidget *ahora) {
+        if (!antes || !ahora || !isAncestorOf(antes) || !isAncestorOf(ahora)) return;
+        m_focoGrilla = false;
+        for (QWidget *g : {static_cast<QWidget *>(m_gridLocal), static_cast<QWidget *>(m_gridNiif)})
+            if (g && (g == ahora || g->isAncestorOf(ahora))) m_focoGrilla = true;
+    });
     m_tipo = new QComboBox;
     m_tipo->setObjectName(QStringLiteral("tipo"));
     for (const auto &t : core->tipos) m_tipo->addItem(t.second, t.first);
@@ -834,6 +843,13 @@ void VentanaMovimien::changeEvent(QEvent *e)
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && m_core && !m_cerrado) tome_entregas();
 }
 
+bool VentanaMovimien::event(QEvent *e)
+{
+    // Active again among the main window's children (a search its cell opened has closed).
+    if (e->type() == QEvent::WindowActivate && m_core && !m_cerrado) tome_entregas();
+    return QWidget::event(e);
+}
+
 void VentanaMovimien::cancelar()
 {
     const bool n = pagina_niif();
@@ -874,7 +890,7 @@ bool VentanaMovimien::eventFilter(QObject *o, QEvent *e)
             return true;
         }
     }
-    if (e->type() == QEvent::FocusIn) m_focoGrilla = o == m_gridLocal || o == m_gridNiif;
+    if (e->type() == QEvent::FocusIn && (o == m_gridLocal || o == m_gridNiif)) m_focoGrilla = true;
     if (e->type() == QEvent::FocusIn && (o == m_gridLocal || o == m_gridNiif) && !m_editor &&
         m_core->encabezado.state() != ClientDataSet::Browse)
         m_core->poste_encabezado();

@@ -59,6 +59,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
     virtual bool grabe() = 0;
     virtual bool cambio_pagina(bool hacia_niif) = 0;
     virtual void tome_plantilla(const QString &id) = 0;
@@ -91,7 +92,7 @@ protected:
     QLabel *m_info, *m_audLocal, *m_audNiif, *m_lTercero, *m_lMandante;
     QCheckBox *m_filtro;
     QTabWidget *m_tabs;
-    DbGrid *m_gridLocal, *m_gridNiif;
+    DbGrid *m_gridLocal = nullptr, *m_gridNiif = nullptr;
     QGroupBox *m_panelArt = nullptr, *m_panelCart = nullptr;
     QLineEdit *m_artCodigo, *m_artDesc, *m_cartNumero, *m_cartAplica;
     QComboBox *m_cartTipo, *m_cartTipoApl;

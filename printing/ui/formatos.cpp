@@ -1,6 +1,7 @@
 #include "printing/ui/formatos.h"
 
 #include "platform/clientdataset.h"
+#include "platform/datasetmodel.h"
 #include "platform/dbgrid.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
@@ -8,6 +9,8 @@
 #include "platform/windowregistry.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
+#include "shell/ui/catalogos.h"
+#include "shell/ui/comunes.h"
 #include "shell/ui/navegador.h"
 #include "shell/ui/ventanas.h"
 
@@ -29,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -44,23 +46,6 @@ bool sinModificadores(QKeyEvent *e)
     return (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
-QString opt(const std::optional<int> &v)
-{
-    return v ? QString::number(*v) : QString();
-}
-// A typed whole number; an empty text is no value. A text that is no whole number is no value
-// either, and the first such field is told in `error`, so the save refuses it instead of storing
-// an empty column.
-std::optional<int> aInt(const QString &t, const QString &campo, QString *error)
-{
-    const QString v = t.trimmed();
-    if (v.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (ok) return n;
-    if (error && error->isEmpty()) *error = QStringLiteral("%1: \"%2\" no es un número entero.").arg(campo, v);
-    return std::nullopt;
-}
 std::optional<double> aDouble(const QString &t, const QString &campo, QString *error)
 {
     if (t.trimmed().isEmpty()) return std::nullopt;
@@ -68,6 +53,10 @@ std::optional<double> aDouble(const QString &t, const QString &campo, QString *e
     if (v.ok()) return v.valor.toDouble();
     if (error && error->isEmpty()) *error = v.mensaje;
     return std::nullopt;
+}
+QString opt(const std::optional<int> &v)
+{
+    return v ? QString::number(*v) : QString();
 }
 // A font column: the cell is chosen from the installed fonts; an empty cell keeps the header's.
 class DelegadoFuente : public QStyledItemDelegate
@@ -93,33 +82,6 @@ public:
     }
 };
 
-// A grid cell's name in a message: its column title and its row.
-QString campo(QTableWidget *g, int columna, const QString &fila)
-{
-    const QTableWidgetItem *t = g->horizontalHeaderItem(columna);
-    return (t ? t->text() : QString()) + QStringLiteral(" (") + fila + QLatin1Char(')');
-}
-QTableWidgetItem *texto(const QString &t)
-{
-    return new QTableWidgetItem(t);
-}
-QTableWidgetItem *marca(const QString &sn)
-{
-    auto *i = new QTableWidgetItem;
-    i->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    i->setCheckState(sn == QLatin1String("S") ? Qt::Checked : Qt::Unchecked);
-    return i;
-}
-QString sn(QTableWidget *g, int r, int c)
-{
-    auto *i = g->item(r, c);
-    return i && i->checkState() == Qt::Checked ? QStringLiteral("S") : QStringLiteral("N");
-}
-QString cel(QTableWidget *g, int r, int c)
-{
-    auto *i = g->item(r, c);
-    return i ? i->text() : QString();
-}
 QFrame *panelBotones(QHBoxLayout *&h)
 {
     auto *f = new QFrame;
@@ -128,17 +90,6 @@ QFrame *panelBotones(QHBoxLayout *&h)
     h->setContentsMargins(6, 4, 6, 4);
     return f;
 }
-void filtre(QTableWidget *g, const QString &texto)
-{
-    for (int r = 0; r < g->rowCount(); ++r) {
-        bool ve = texto.isEmpty();
-        for (int c = 0; c < g->columnCount() && !ve; ++c) ve = cel(g, r, c).contains(texto, Qt::CaseInsensitive);
-        g->setRowHidden(r, !ve);
-    }
-}
-
-const QStringList kTipos{QStringLiteral("Texto"), QStringLiteral("Linea"), QStringLiteral("Cuadro"), QStringLiteral("Grafico")};
-const QString kLetras = QStringLiteral("TLCG");
 } // namespace
 
 void abra_ventana_hija(QWidget *ventana, QWidget *desde)
@@ -323,9 +274,6 @@ void Tfformatos::copie_a(const QString &prefijo)
 
 // ---------------------------------------------------------------------------------------------
 
-enum ColDato { dDato, dImprimir, dPosX, dPosY, dInicio, dLongitud, dFormato, dRep, dFont, dTamano, dLiq, dYvar, dCortar, dJust };
-enum ColLinea { lTipo, lPosX, lPosY, lLonX, lLonY, lCadena, lFont, lTamano, lYvar, lRep };
-
 FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWidget(parent), def(fdm->Velmora)
 {
     setWindowTitle(QStringLiteral("Definición de formatos documentos"));
@@ -375,49 +323,93 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
     lPrefijo->setVisible(modo == DefinicionFormato::Modificar);
     v->addWidget(cab);
 
-    auto grilla = [&](const QString &titulo, QTableWidget *&grid, QCheckBox *&filtro, const QStringList &cols, auto alta) {
+    // The grids are the program's grid over the rows of two in-memory datasets: its menu (copy,
+    // select all, print, save the selection) and, in the edit form, its filter row.
+    def.modo = modo;
+    m_dsDatos = new ClientDataSet(this);
+    m_dsLineas = new ClientDataSet(this);
+    FbConnection::guarded([&] { def.prepare_filas(*m_dsDatos, *m_dsLineas); });
+    const QString archivo = modo == DefinicionFormato::Nuevo ? QStringLiteral("DefFormatos") : QStringLiteral("Modformato");
+    auto grilla = [&](const QString &titulo, DbGrid *&grid, DataSetModel *&modelo, QCheckBox *&filtro, ClientDataSet *ds,
+                      const QList<DefinicionFormato::Columna> &cols, const QStringList &casillas, auto alta) {
         auto *box = new QGroupBox(titulo);
         auto *bv = new QVBoxLayout(box);
         filtro = new QCheckBox(QStringLiteral("Filtrar"));
-        auto *eF = new QLineEdit;
-        eF->setVisible(false);
-        grid = new QTableWidget(0, int(cols.size()));
-        grid->setHorizontalHeaderLabels(cols);
+        filtro->setFocusPolicy(Qt::NoFocus);
+        modelo = new DataSetModel(ds, this);
+        modelo->setEditable(true);
+        QStringList campos, titulos;
+        for (const auto &c : cols) {
+            campos << c.campo;
+            titulos << c.titulo;
+        }
+        modelo->setColumns(campos, titulos);
+        grid = new DbGrid;
+        grid->setObjectName(titulo == QLatin1String("Datos a imprimir") ? QStringLiteral("datos") : QStringLiteral("lineas"));
+        grid->setTituloImpresion(titulo);
+        grid->setProperty("nombre_archivo", archivo);
+        grid->setModelo(modelo);
+        auto *vista = new ModeloGrilla(modelo, this);
+        vista->columnas_casilla(casillas, true);
+        grid->setVista(vista);
+        grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+        grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // F2 saves the layout, so it does not open the cell.
+        grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
         grid->verticalHeader()->setDefaultSectionSize(22);
+        // The columns follow what they hold, as the rows are added and typed.
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        grid->horizontalHeader()->setStretchLastSection(false);
-        QTableWidget *gg = grid;
-        auto borre = [this, gg] {
-            const int r = gg->currentRow();
-            if (r < 0) return;
-            if (gg == gLineas) m_lineas.removeAt(r);
-            else m_datos.removeAt(r);
-            gg->removeRow(r);
+        DbGrid *gg = grid;
+        DataSetModel *mm = modelo;
+        auto borre = [gg, mm, ds] {
+            const int r = gg->filaActual();
+            if (r < 0 || r >= ds->recordCount()) return;
+            ds->setRecNo(r);
+            ds->remove();
+            mm->reset();
         };
         // The shared navigator: first, prior, next, last, then insert and delete.
         QHBoxLayout *nav = navegador(this, grid, {{"+", "insertar", alta}, {"-", "eliminar", borre}});
         nav->addWidget(filtro);
-        nav->addWidget(eF);
         bv->addLayout(nav);
         bv->addWidget(grid);
-        connect(filtro, &QCheckBox::toggled, eF, &QLineEdit::setVisible);
-        connect(eF, &QLineEdit::textChanged, this, [gg](const QString &t) { filtre(gg, t); });
+        connect(filtro, &QCheckBox::toggled, grid, &DbGrid::setFiltrosVisibles);
         v->addWidget(box, 1);
     };
-    QStringList colsDatos{QStringLiteral("Dato"), QStringLiteral("Imprimir"), QStringLiteral("Pos. X"), QStringLiteral("Pos Y"),
-                          QStringLiteral("Inicio"), QStringLiteral("Longitud"), QStringLiteral("Formato"), QStringLiteral("Rep."),
-                          QStringLiteral("Font"), QStringLiteral("Tamaño"), QStringLiteral("Liq."), QStringLiteral("Y var")};
-    if (modo == DefinicionFormato::Modificar) colsDatos << QStringLiteral("Cortar") << QStringLiteral("Just");
-    grilla(QStringLiteral("Datos a imprimir"), gDatos, cFiltrarDatos, colsDatos, [this] { agregue_dato(); });
-    grilla(QStringLiteral("Lineas y cuadros"), gLineas, cFiltrarLineas,
-           {QStringLiteral("Tipo"), QStringLiteral("PosX"), QStringLiteral("PosY"), QStringLiteral("Lon.X"), QStringLiteral("Lon.Y"),
-            QStringLiteral("Cadena"), QStringLiteral("Font"), QStringLiteral("Tamaño"), QStringLiteral("Y var"), QStringLiteral("Rep.")},
-           [this] { agregue_linea(); });
+    grilla(QStringLiteral("Datos a imprimir"), gDatos, m_modDatos, cFiltrarDatos, m_dsDatos, def.columnas_datos(),
+           {QStringLiteral("DAFO_IMPRIME"), QStringLiteral("DAFO_REPITE"), QStringLiteral("DAFO_LIQUIDA"), QStringLiteral("DAFO_POSYVAR"),
+            QStringLiteral("DAFO_CORTARPALABRAS")},
+           [this] { agregue_dato(); });
+    grilla(QStringLiteral("Lineas y cuadros"), gLineas, m_modLineas, cFiltrarLineas, m_dsLineas, DefinicionFormato::columnas_lineas(),
+           {QStringLiteral("FOLI_LIQUIDA"), QStringLiteral("FOLI_REPITE")}, [this] { agregue_linea(); });
     cFiltrarDatos->setVisible(modo == DefinicionFormato::Modificar);
     cFiltrarLineas->setVisible(modo == DefinicionFormato::Modificar);
-    gDatos->setItemDelegateForColumn(dFont, new DelegadoFuente(gDatos));
-    gLineas->setItemDelegateForColumn(lFont, new DelegadoFuente(gLineas));
-    connect(gLineas, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { muestre_grafico(r); });
+    // The font columns choose among the installed fonts, an element's kind among its four and
+    // the justification among N, A and D; numbers and texts take the columns' own editors.
+    auto columna = [](const DataSetModel *m, const QString &campo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->fieldOfColumn(c) >= 0 && m->dataset()->field(m->fieldOfColumn(c)).name.compare(campo, Qt::CaseInsensitive) == 0) return c;
+        return -1;
+    };
+    gDatos->setItemDelegateForColumn(columna(m_modDatos, QStringLiteral("DAFO_FONT")), new DelegadoFuente(gDatos));
+    gLineas->setItemDelegateForColumn(columna(m_modLineas, QStringLiteral("FOLI_FONT")), new DelegadoFuente(gLineas));
+    gLineas->setItemDelegateForColumn(columna(m_modLineas, QStringLiteral("TIPO")), new DelegadoCodigos([](const QModelIndex &) {
+        DelegadoCodigos::Codigos c;
+        for (const QString &t : DefinicionFormato::tipos_elemento()) c.append({t, t});
+        return c;
+    }, false, gLineas));
+    if (const int j = columna(m_modDatos, QStringLiteral("DAFO_JUSTIFICA")); j >= 0) {
+        auto *d = new DelegadoCodigos([](const QModelIndex &) {
+            return DelegadoCodigos::Codigos{{QStringLiteral("N"), QStringLiteral("sin justificar")},
+                                            {QStringLiteral("A"), QStringLiteral("llenar la longitud")},
+                                            {QStringLiteral("D"), QStringLiteral("alinear a la derecha")}};
+        }, false, gDatos);
+        d->lista_con_nombre();
+        gDatos->setItemDelegateForColumn(j, d);
+    }
+    if (m_dsDatos->active()) editores_por_campo(gDatos, *m_modDatos, *m_dsDatos);
+    if (m_dsLineas->active()) editores_por_campo(gLineas, *m_modLineas, *m_dsLineas);
+    connect(gLineas, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) { muestre_grafico(gLineas->filaDatos(i)); });
 
     QHBoxLayout *h;
     v->addWidget(panelBotones(h));
@@ -489,48 +481,6 @@ FormaFormato::FormaFormato(DefinicionFormato::Modo modo, QWidget *parent) : QWid
         connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
 }
 
-void FormaFormato::fila_dato(int r, const DatoFormato &d)
-{
-    gDatos->setItem(r, dDato, texto(d.dato));
-    gDatos->setItem(r, dImprimir, marca(d.imprime));
-    gDatos->setItem(r, dPosX, texto(opt(d.posx)));
-    gDatos->setItem(r, dPosY, texto(opt(d.posy)));
-    gDatos->setItem(r, dInicio, texto(opt(d.ini)));
-    gDatos->setItem(r, dLongitud, texto(opt(d.lon)));
-    gDatos->setItem(r, dFormato, texto(d.formato));
-    gDatos->setItem(r, dRep, marca(d.repite));
-    gDatos->setItem(r, dFont, texto(d.font));
-    gDatos->setItem(r, dTamano, texto(opt(d.fsize)));
-    gDatos->setItem(r, dLiq, marca(d.liquida));
-    gDatos->setItem(r, dYvar, marca(d.posyvar));
-    if (gDatos->columnCount() > dJust) {
-        gDatos->setItem(r, dCortar, marca(d.cortar));
-        auto *j = new QComboBox;
-        j->addItems({QStringLiteral("N"), QStringLiteral("A"), QStringLiteral("D")});
-        j->setToolTip(QStringLiteral("N: sin justificar, A: llenar la longitud, D: alinear a la derecha"));
-        j->setCurrentIndex(std::max(0, int(QStringLiteral("NAD").indexOf(d.justifica.left(1)))));
-        if (d.justifica == QLatin1String("S")) j->setCurrentIndex(1);
-        gDatos->setCellWidget(r, dJust, j);
-    }
-}
-
-void FormaFormato::fila_linea(int r, const LineaFormato &l)
-{
-    auto *t = new QComboBox;
-    t->addItems(kTipos);
-    t->setCurrentIndex(std::max(0, int(kLetras.indexOf(l.tipo.left(1)))));
-    gLineas->setCellWidget(r, lTipo, t);
-    gLineas->setItem(r, lPosX, texto(opt(l.posx)));
-    gLineas->setItem(r, lPosY, texto(opt(l.posy)));
-    gLineas->setItem(r, lLonX, texto(opt(l.x)));
-    gLineas->setItem(r, lLonY, texto(opt(l.y)));
-    gLineas->setItem(r, lCadena, texto(l.cadena));
-    gLineas->setItem(r, lFont, texto(l.font));
-    gLineas->setItem(r, lTamano, texto(opt(l.fsize)));
-    gLineas->setItem(r, lYvar, marca(l.liquida));
-    gLineas->setItem(r, lRep, marca(l.repite));
-}
-
 void FormaFormato::de_formato()
 {
     const Formato &f = def.formato;
@@ -544,14 +494,9 @@ void FormaFormato::de_formato()
     eAlto->setText(f.papelal ? QString::number(*f.papelal, 'f', 2) : QString());
     cPaginas->setChecked(f.paginas == QLatin1String("S"));
     cHorizontal->setChecked(f.horiz == QLatin1String("S"));
-    m_datos = f.datos;
-    std::stable_sort(m_datos.begin(), m_datos.end(), [](auto &a, auto &b) { return a.dato < b.dato; });
-    m_lineas = f.lineas;
-    std::stable_sort(m_lineas.begin(), m_lineas.end(), [](auto &a, auto &b) { return a.cadena < b.cadena; });
-    gDatos->setRowCount(int(m_datos.size()));
-    for (int i = 0; i < m_datos.size(); ++i) fila_dato(i, m_datos[i]);
-    gLineas->setRowCount(int(m_lineas.size()));
-    for (int i = 0; i < m_lineas.size(); ++i) fila_linea(i, m_lineas[i]);
+    if (m_dsDatos->active() && m_dsLineas->active()) FbConnection::guarded([&] { def.llene_filas(*m_dsDatos, *m_dsLineas); });
+    m_modDatos->reset();
+    m_modLineas->reset();
 }
 
 QString FormaFormato::a_formato()
@@ -559,80 +504,54 @@ QString FormaFormato::a_formato()
     QString error;
     Formato &f = def.formato;
     f.impresora = eImpresora->text();
-    f.nroitems = aInt(eItems->text(), QStringLiteral("Número de repeticiones items"), &error);
-    f.entrelinea = aInt(eEntrelinea->text(), QStringLiteral("Espacio entre líneas"), &error);
+    f.nroitems = DefinicionFormato::entero(eItems->text(), QStringLiteral("Número de repeticiones items"), &error);
+    f.entrelinea = DefinicionFormato::entero(eEntrelinea->text(), QStringLiteral("Espacio entre líneas"), &error);
     f.font = cFuente->currentText();
-    f.fsize = aInt(eTamano->text(), QStringLiteral("Tamaño de la letra"), &error);
+    f.fsize = DefinicionFormato::entero(eTamano->text(), QStringLiteral("Tamaño de la letra"), &error);
     f.papelan = aDouble(eAncho->text(), QStringLiteral("Ancho papel"), &error);
     f.papelal = aDouble(eAlto->text(), QStringLiteral("Alto papel"), &error);
     f.paginas = cPaginas->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
     f.horiz = cHorizontal->isChecked() ? QStringLiteral("S") : QStringLiteral("N");
-    f.datos.clear();
-    for (int r = 0; r < gDatos->rowCount() && r < m_datos.size(); ++r) {
-        DatoFormato d = m_datos[r];
-        d.dato = cel(gDatos, r, dDato).trimmed();
-        if (d.dato.isEmpty()) continue;
-        d.imprime = sn(gDatos, r, dImprimir);
-        d.posx = aInt(cel(gDatos, r, dPosX), campo(gDatos, dPosX, d.dato), &error);
-        d.posy = aInt(cel(gDatos, r, dPosY), campo(gDatos, dPosY, d.dato), &error);
-        d.ini = aInt(cel(gDatos, r, dInicio), campo(gDatos, dInicio, d.dato), &error);
-        d.lon = aInt(cel(gDatos, r, dLongitud), campo(gDatos, dLongitud, d.dato), &error);
-        d.formato = cel(gDatos, r, dFormato);
-        d.repite = sn(gDatos, r, dRep);
-        d.font = cel(gDatos, r, dFont);
-        d.fsize = aInt(cel(gDatos, r, dTamano), campo(gDatos, dTamano, d.dato), &error);
-        d.liquida = sn(gDatos, r, dLiq);
-        d.posyvar = sn(gDatos, r, dYvar);
-        if (gDatos->columnCount() > dJust) {
-            d.cortar = sn(gDatos, r, dCortar);
-            if (auto *j = qobject_cast<QComboBox *>(gDatos->cellWidget(r, dJust))) d.justifica = j->currentText();
-        }
-        f.datos << d;
-    }
-    f.lineas.clear();
-    for (int r = 0; r < gLineas->rowCount() && r < m_lineas.size(); ++r) {
-        LineaFormato l = m_lineas[r];
-        if (auto *t = qobject_cast<QComboBox *>(gLineas->cellWidget(r, lTipo))) l.tipo = kLetras.at(std::max(0, t->currentIndex()));
-        l.posx = aInt(cel(gLineas, r, lPosX), campo(gLineas, lPosX, QString::number(r + 1)), &error);
-        l.posy = aInt(cel(gLineas, r, lPosY), campo(gLineas, lPosY, QString::number(r + 1)), &error);
-        l.x = aInt(cel(gLineas, r, lLonX), campo(gLineas, lLonX, QString::number(r + 1)), &error);
-        l.y = aInt(cel(gLineas, r, lLonY), campo(gLineas, lLonY, QString::number(r + 1)), &error);
-        l.cadena = cel(gLineas, r, lCadena);
-        l.font = cel(gLineas, r, lFont);
-        l.fsize = aInt(cel(gLineas, r, lTamano), campo(gLineas, lTamano, QString::number(r + 1)), &error);
-        l.liquida = sn(gLineas, r, lYvar);
-        l.repite = sn(gLineas, r, lRep);
-        f.lineas << l;
-    }
-    return error;
+    const QString filas = def.lea_filas(*m_dsDatos, *m_dsLineas);
+    return error.isEmpty() ? filas : error;
 }
 
 void FormaFormato::agregue_dato()
 {
+    celdas_confirmadas();
     a_formato();
     const auto d = def.nuevo_dato();
     if (!d) return; // no document type yet
-    m_datos << *d;
-    const int r = gDatos->rowCount();
-    gDatos->insertRow(r);
-    fila_dato(r, *d);
-    gDatos->setCurrentCell(r, dDato);
+    DefinicionFormato::agregue(*m_dsDatos, *d);
+    m_modDatos->reset();
+    gDatos->setFocus();
+    gDatos->setCurrentIndex(gDatos->indiceDatos(m_dsDatos->recordCount() - 1, 0));
 }
 
 void FormaFormato::agregue_linea()
 {
+    celdas_confirmadas();
     a_formato();
     const auto l = def.nueva_linea();
     if (!l) return;
-    m_lineas << *l;
-    const int r = gLineas->rowCount();
-    gLineas->insertRow(r);
-    fila_linea(r, *l);
-    gLineas->setCurrentCell(r, lPosX);
+    DefinicionFormato::agregue(*m_dsLineas, *l);
+    m_modLineas->reset();
+    gLineas->setFocus();
+    gLineas->setCurrentIndex(gLineas->indiceDatos(m_dsLineas->recordCount() - 1, 1));
+}
+
+bool FormaFormato::celdas_confirmadas()
+{
+    // Both grids, so each open cell is written or refused.
+    const bool datos = gDatos->confirmeEdicion();
+    const bool lineas = gLineas->confirmeEdicion();
+    return datos && lineas;
 }
 
 bool FormaFormato::grabe(bool cerrar)
 {
+    // A cell refused as it was left keeps the form open on it.
+    if (!celdas_confirmadas()) return false;
     const QString error = a_formato();
     if (!error.isEmpty()) {
         dialogs().warning(error);
@@ -678,6 +597,7 @@ void FormaFormato::vista_previa()
 
 void FormaFormato::exportar()
 {
+    if (!celdas_confirmadas()) return;
     const QString error = a_formato();
     if (!error.isEmpty()) {
         dialogs().warning(error);
@@ -712,9 +632,10 @@ void FormaFormato::keyPressEvent(QKeyEvent *e)
 
 void FormaFormato::muestre_grafico(int fila)
 {
-    if (fila < 0 || fila >= m_lineas.size()) return;
-    auto *t = qobject_cast<QComboBox *>(gLineas->cellWidget(fila, lTipo));
-    if (!t || t->currentIndex() != 3) return;
+    ClientDataSet &ds = *m_dsLineas;
+    if (fila < 0 || fila >= ds.recordCount()) return;
+    if (ds.rowValue(fila, ds.fieldIndex(QStringLiteral("TIPO"))).toString() != DefinicionFormato::tipos_elemento().at(3)) return;
+    const int imagenCampo = ds.fieldIndex(QStringLiteral("FOLI_IMAGEN"));
     QDialog caja(this);
     caja.setWindowTitle(QStringLiteral("Gráfico"));
     auto *v = new QVBoxLayout(&caja);
@@ -723,7 +644,7 @@ void FormaFormato::muestre_grafico(int fila)
     imagen->setMinimumSize(240, 160);
     auto pinte = [&] {
         QPixmap p;
-        p.loadFromData(m_lineas[fila].imagen);
+        p.loadFromData(ds.rowValue(fila, imagenCampo).toByteArray());
         imagen->setIcon(QIcon(p));
         imagen->setIconSize(QSize(220, 150));
         imagen->setText(p.isNull() ? QStringLiteral("(sin imagen)") : QString());
@@ -736,7 +657,12 @@ void FormaFormato::muestre_grafico(int fila)
         const QString f = dialogs().openFileName(QStringLiteral("Gráfico"), QString(), QStringLiteral("Archivos de mapas de bits (*.bmp)"));
         QFile file(f);
         if (!f.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            m_lineas[fila].imagen = file.readAll();
+            const QByteArray imagen = file.readAll();
+            ds.setRecNo(fila);
+            if (ds.edit()) {
+                ds.setValue(imagenCampo, imagen);
+                ds.post();
+            }
             pinte();
         }
     });

@@ -7,8 +7,8 @@
 #include <QDialog>
 #include <QWidget>
 
-class QTableWidget;
 class ClientDataSet;
+class DataSetModel;
 class DbGrid;
 class QComboBox;
 class QLineEdit;
@@ -63,12 +63,13 @@ public:
     QLineEdit *eImpresora, *eItems, *eEntrelinea, *eTamano, *eAncho, *eAlto;
     QFontComboBox *cFuente;
     QCheckBox *cPaginas, *cHorizontal, *cFiltrarDatos, *cFiltrarLineas;
-    QTableWidget *gDatos, *gLineas;
+    // "Datos a imprimir" and "Lineas y cuadros": the program's grid over the rows of two
+    // in-memory datasets (dataSet()).
+    DbGrid *gDatos, *gLineas;
     QPushButton *bGrabar, *bSalir, *bMover, *bPrevia, *bExportar;
 
-    // The grids and header into the layout and back.
     // Reads the header and the grids into the layout; the first value that is no number, or
-    // empty when every one was read.
+    // empty when every one was read. de_formato shows the layout.
     QString a_formato();
     void de_formato();
     bool grabe(bool cerrar);
@@ -84,10 +85,10 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void fila_dato(int r, const DatoFormato &d);
-    void fila_linea(int r, const LineaFormato &l);
-    QList<LineaFormato> m_lineas; // pictures and keys of the element rows
-    QList<DatoFormato> m_datos;
+    // Writes the cells being typed; false when one refused its text.
+    bool celdas_confirmadas();
+    ClientDataSet *m_dsDatos = nullptr, *m_dsLineas = nullptr;
+    DataSetModel *m_modDatos = nullptr, *m_modLineas = nullptr;
     bool m_abierto = true;
 };
 

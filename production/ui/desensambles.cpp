@@ -31,7 +31,7 @@ TfcapturaDocumento::Textos textos_desensamble(bool costo_editable)
     x.archivo = t("DesensambleProd");
     // Under the lines: the description, the line's warehouse and the observations; the lines'
     // own observation is carried as stored, never typed here.
-    x.pie_ultima_compra = false;
+    x.pie_ultima_compra = x.pie_referencia = false;
     x.obs_linea = false;
     x.busqueda = t("Búsqueda de desensambles");
     x.columnas = {{t("DEDE_CODBAR"), t("Componente"), C::Texto, false}, {t("BODE_COD"), t("Bodega"), C::Texto, false},

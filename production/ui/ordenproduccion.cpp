@@ -42,8 +42,10 @@ TfcapturaDocumento::Textos textos_orden(TfordenProduccion::Modo modo, bool edita
     x.grilla = t("GridOrden");
     x.archivo = t("OrdenProd");
     x.borrar = false;
+    // Under the lines: the component's description and the order's remarks.
     x.rotulo_descripcion = t("Componente:");
     x.rotulo_obs = t("Observaciones:");
+    x.pie_bodega = x.pie_ultima_compra = x.pie_referencia = false;
     // The components' own observation is carried as stored; F5 only closes the routing box.
     x.obs_linea = false;
     x.busqueda = t("Búsqueda de ordenes de producción");

@@ -48,8 +48,7 @@ TfcapturaDocumento::Textos textos_plan()
     x.grilla = t("GridPlan");
     x.borrar = false;
     // Under the lines: the description and the observations only.
-    x.pie_bodega = false;
-    x.pie_ultima_compra = false;
+    x.pie_bodega = x.pie_ultima_compra = x.pie_referencia = false;
     x.busqueda = t("Búsqueda Plan de producción");
     // The description stands under the lines.
     x.columnas = {{t("PLPD_CODBAR"), t("Artículo"), C::Texto, false},  {t("PLPD_CANT"), t("Cantidad"), C::Numero, false},

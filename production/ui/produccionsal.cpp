@@ -45,7 +45,9 @@ TfcapturaDocumento::Textos textos(const TProduccionMaterial &m)
     x.grilla = t("GridProduccion");
     x.archivo = t("OrdenProd");
     x.pegar = false;
+    // Under the lines: the material's description.
     x.rotulo_descripcion = t("Componente:");
+    x.pie_bodega = x.pie_ultima_compra = x.pie_referencia = false;
     x.columnas = {{r + t("_CODBAR"), t("Artículo"), C::Texto, false}, {t("BODE_COD"), t("Bod."), C::Texto, false},
                   {r + t("_CANT"), t("Cantidad"), C::Numero, false},  {r + t("_UNIDAD"), t("Unidad"), C::Texto, false},
                   {r + t("_LOTE"), t("Lote"), C::Texto, false},       {r + t("_COSTO"), t("Costo"), C::Numero, true},

@@ -5,6 +5,10 @@
 #include "shell/ui/ventanas.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 
 namespace {
 struct Instalacion
@@ -19,7 +23,15 @@ struct Instalacion
             }
             Ventanas::Apertura a;
             a.modo = modo == WindowRegistry::Mode::Modal ? Ventanas::Modo::Modal : Ventanas::Modo::Hija;
-            Ventanas::abra(clase, nullptr, a);
+            const QPointer<QWidget> w = Ventanas::abra(clase, nullptr, a);
+            // Opened from a grid's cell, the grid goes on to its next cell and so brings its own
+            // window up again: the new window comes up once the grid is done.
+            if (w)
+                QTimer::singleShot(0, w, [w] {
+                    auto *sub = w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
+                    if (sub && sub->isVisible() && sub->mdiArea() && sub->mdiArea()->currentSubWindow() != sub)
+                        sub->mdiArea()->setActiveSubWindow(sub);
+                });
             return true;
         };
     }

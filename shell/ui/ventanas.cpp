@@ -5,6 +5,7 @@
 #include "platform/focodevuelto.h"
 #include "platform/windowregistry.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -47,7 +48,11 @@ void al_cerrar(const QString &clase, const QPointer<QWidget> &desde, bool habia_
 {
     if (volver && (!habia_desde || desde)) volver();
     const auto t = traspasos().constFind(clase);
-    if (t != traspasos().constEnd() && *t) (*t)();
+    if (t == traspasos().constEnd() || !*t) return;
+    // Without a reader of its own the window it goes back to reads on its activation, which
+    // comes after this: the hand-over is cleared after that.
+    if (volver) (*t)();
+    else QTimer::singleShot(0, qApp, *t);
 }
 } // namespace
 
@@ -115,6 +120,15 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
         al_cerrar(clase, origen, habia, a.al_volver);
         return nullptr;
     }
+    // The field that has the keyboard now takes it back when the window closes (a cell's editor
+    // is gone by then: its grid), so a search opened from a grid's cell hands its choice to the
+    // grid's line.
+    QPointer<QWidget> foco = QApplication::focusWidget();
+    for (QWidget *p = foco; p && !p->isWindow(); p = p->parentWidget())
+        if (qobject_cast<QAbstractItemView *>(p)) {
+            foco = p;
+            break;
+        }
     QWidget *w = WindowRegistry::instance().create(clase, nullptr);
     if (!w) return nullptr;
     QObject::connect(w, &QObject::destroyed, qApp, [clase, origen, habia, volver = a.al_volver] {
@@ -122,7 +136,7 @@ QWidget *abra(const QString &clase, QWidget *desde, const Apertura &a)
     });
     if (a.prepare) a.prepare(w);
     if (QMdiArea *area = area_de(desde)) {
-        muestre_hija(area, w, a.dueno);
+        muestre_hija(area, w, a.dueno, foco);
     } else {
         w->setAttribute(Qt::WA_DeleteOnClose);
         w->setWindowFlags(Qt::Window);
@@ -188,7 +202,7 @@ private:
 };
 } // namespace
 
-QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
+QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno, QWidget *foco_al_volver)
 {
     const int hijas = area->subWindowList().size();
     const QPointer<QMdiSubWindow> antes(area->activeSubWindow());
@@ -201,9 +215,12 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno)
     // window that was active when it opened comes back with its keyboard focus.
     const QPointer<QMdiArea> donde(area);
     QObject::connect(w, &QObject::destroyed, sub, [sub] { QMetaObject::invokeMethod(sub, "close", Qt::QueuedConnection); });
-    QObject::connect(w, &QObject::destroyed, area, [antes, donde] {
-        QTimer::singleShot(0, donde, [antes, donde] {
+    const QPointer<QWidget> foco(foco_al_volver && antes && antes->isAncestorOf(foco_al_volver) ? foco_al_volver : nullptr);
+    QObject::connect(w, &QObject::destroyed, area, [antes, donde, foco] {
+        QTimer::singleShot(0, donde, [antes, donde, foco] {
             if (!donde || !antes || !antes->isVisible()) return;
+            // The field goes first: the window's activation then finds the keyboard on it.
+            if (foco && foco->isVisible() && foco->isEnabled()) foco->setFocus(Qt::OtherFocusReason);
             donde->setActiveSubWindow(antes);
             if (QWidget *v = antes->widget()) enfoque_inicial(v);
         });

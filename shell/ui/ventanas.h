@@ -78,7 +78,9 @@ QRect geometria_redimensionable(const QSize &cliente, int hijas, int margenAlto,
 QRect geometria_fija(const QSize &cliente, const QSize &ventana, int margenAlto = 140, int margenAncho = 125);
 
 // Shows w as a child of the area with the rule above; when dueno is given, closing dueno closes it.
-QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno = nullptr);
+// foco_al_volver: the field of the window active at opening that takes the keyboard back when
+// the new one closes (none: the window's own focus, else its first field).
+QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno = nullptr, QWidget *foco_al_volver = nullptr);
 // The same from any widget of the opening window; a window of its own when there is no MDI area.
 void muestre_hija(QWidget *desde, QWidget *ventana);
 // The open child window whose widget has the object name, or nullptr.

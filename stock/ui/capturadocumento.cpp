@@ -316,6 +316,9 @@ TfcapturaDocumento::TfcapturaDocumento(QWidget *parent) : QWidget(parent) {}
 TfcapturaDocumento::~TfcapturaDocumento()
 {
     qApp->removeEventFilter(this);
+    // Closing the widget below moves the focus out of a header box, whose handlers read the
+    // member's document, gone by now: the boxes tell this window nothing more.
+    for (QObject *o : findChildren<QObject *>()) o->disconnect(this);
 }
 
 QString TfcapturaDocumento::col_encabezado(const char *sufijo) const
@@ -490,12 +493,14 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
     abajo->addWidget(rotuloBodega, 1, 2);
     abajo->addWidget(m_nomBodega, 1, 3);
-    abajo->addWidget(new QLabel(QStringLiteral("Ref:")), 1, 4);
+    auto *rotuloRef = new QLabel(QStringLiteral("Ref:"));
+    abajo->addWidget(rotuloRef, 1, 4);
     abajo->addWidget(m_ref, 1, 5);
     auto *rotuloCompra = new QLabel(QStringLiteral("Ult.Compra:"));
     abajo->addWidget(rotuloCompra, 2, 2);
     abajo->addWidget(m_ultCompra, 2, 3, 1, 3);
     if (!m_textos.pie_bodega) for (QWidget *w : {static_cast<QWidget *>(rotuloBodega), static_cast<QWidget *>(m_nomBodega)}) w->hide();
+    if (!m_textos.pie_referencia) for (QWidget *w : {static_cast<QWidget *>(rotuloRef), static_cast<QWidget *>(m_ref)}) w->hide();
     if (!m_textos.pie_ultima_compra)
         for (QWidget *w : {static_cast<QWidget *>(rotuloCompra), static_cast<QWidget *>(m_ultCompra)}) w->hide();
     abajo->setColumnStretch(1, 2);

@@ -106,8 +106,9 @@ public:
         QString clase, titulo;         // object name and title
         QString grilla;                // object name of the line grid
         QString archivo;               // file name the line grid's "&Guardar selección" proposes
-        // Under the lines: the line warehouse's name ("Bodega:") and the last purchase ("Ult.Compra:").
-        bool pie_bodega = true, pie_ultima_compra = true;
+        // Under the lines: the line warehouse's name ("Bodega:"), the last purchase ("Ult.Compra:")
+        // and the article's other code ("Ref:").
+        bool pie_bodega = true, pie_ultima_compra = true, pie_referencia = true;
         // The line grid's popup adds "&Pegar" (and "&Borrar") to the shared entries.
         bool pegar = true, borrar = true;
         QString continua_obs = QStringLiteral("F5:Continua"); // the line-observation box's button

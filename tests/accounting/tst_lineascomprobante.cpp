@@ -3,6 +3,7 @@
 #include "tests/support/entorno.h"
 #include "accounting/comprobante.h"
 #include "accounting/lineascomprobante.h"
+#include "parties/dmter.h"
 
 #include <QtTest>
 
@@ -200,6 +201,21 @@ private slots:
         QVERIFY(l.ds.text(QStringLiteral("CONC_COD")).isEmpty());
         l.ds.setValue(QStringLiteral("CONC_COD"), QStringLiteral("COM"));
         QCOMPARE(l.ds.text(QStringLiteral("CONC_COD")), QStringLiteral("COM"));
+    }
+
+    void tercero_desconocido()
+    {
+        // Yes hands the NIT typed to the new third party window; No empties the cell.
+        Libro l(false);
+        dialogs->answers = {DialogService::Yes, DialogService::No};
+        l.linea(QStringLiteral("110505"), 1, 0, QStringLiteral("987654321"));
+        QCOMPARE(dialogs->texts(), QStringList{QStringLiteral("Tercero no encontrado. Desea crearlo?")});
+        QCOMPARE(fdmter->nit_seleccionado, QStringLiteral("987654321"));
+        QCOMPARE(l.ds.text(QStringLiteral("TERC_NIT")), QStringLiteral("987654321"));
+        fdmter->nit_seleccionado.clear();
+        l.ds.setValue(QStringLiteral("TERC_NIT"), QStringLiteral("987654322"));
+        QVERIFY(l.ds.text(QStringLiteral("TERC_NIT")).isEmpty());
+        QVERIFY(fdmter->nit_seleccionado.isEmpty());
     }
 
     void saldos_del_mes()

@@ -11,6 +11,8 @@
 #include "accounting/dmcnt.h"
 #include "accounting/ui/activo.h"
 #include "accounting/ui/activos.h"
+#include "accounting/ui/cuentas.h"
+#include "parties/ui/terceros.h"
 #include "accounting/ui/cuentasniif.h"
 #include "accounting/ui/normacuenta.h"
 #include "accounting/ui/normas.h"
@@ -48,6 +50,7 @@
 #include <QTableWidget>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QToolButton>
 #include <QtTest>
 
 
@@ -166,6 +169,42 @@ private slots:
         QCOMPARE(m->panel_articulo()->findChild<QLineEdit *>(QStringLiteral("codigoArticulo"))->text(), QStringLiteral("AF002"));
     }
 
+    // "?" and a code in a line's account opens the chart on top of the voucher, positioned on
+    // the code; the account chosen there reaches the line when the chart closes.
+    void busqueda_de_cuenta_desde_la_celda()
+    {
+        Tfmovimien *m = abra<Tfmovimien>("Tfmovimien");
+        auto *g = m->grilla(false);
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Insert);
+        QTest::keyClick(g, Qt::Key_Question, Qt::ShiftModifier);
+        QWidget *celda = QApplication::focusWidget();
+        QVERIFY(celda && celda != g);
+        QTest::keyClicks(celda, QStringLiteral("130505"));
+        QTest::keyClick(celda, Qt::Key_Tab);
+        QPointer<Tfcuentas> l;
+        QTRY_VERIFY((l = ventana->area()->findChild<Tfcuentas *>()));
+        QTRY_VERIFY2(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == l,
+                     ventana->area()->currentSubWindow() ? qPrintable(ventana->area()->currentSubWindow()->widget()->objectName()) : "-");
+        QVERIFY(m->core.local.text(QStringLiteral("CUEN_COD")).isEmpty());
+        l->grilla()->setFocus();
+        QTest::keyClick(l->grilla(), Qt::Key_Return);
+        QTRY_VERIFY(l.isNull());
+        QTRY_COMPARE(m->core.local.text(QStringLiteral("CUEN_COD")), QStringLiteral("130505"));
+        QVERIFY(cnt->cuenta_elegida.isEmpty());
+        // The same with the third party: the search's pick reaches the line before it is cleared.
+        QTRY_VERIFY(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == m);
+        QVERIFY(m->core.local.state() != ClientDataSet::Browse || m->core.local.edit());
+        m->core.local.setValue(QStringLiteral("TERC_NIT"), QStringLiteral("?9"));
+        QPointer<Tfterceros> t;
+        QTRY_VERIFY((t = ventana->area()->findChild<Tfterceros *>()));
+        QTRY_VERIFY(ventana->area()->currentSubWindow() && ventana->area()->currentSubWindow()->widget() == t);
+        t->Selecciona();
+        QTRY_VERIFY(t.isNull());
+        QTRY_VERIFY(!m->core.local.text(QStringLiteral("TERC_NIT")).isEmpty());
+        QTRY_VERIFY(ter->nit_seleccionado.isEmpty());
+    }
+
     void corrida_con_unidades()
     {
         // The demo's depreciated assets: AF005 by units among them.
@@ -183,6 +222,19 @@ private slots:
         QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
         QCOMPARE(t->item(0, 2)->text(), QStringLiteral("EMPACADORA AUTOMATICA"));
         QCOMPARE(t->item(0, 5)->text(), QStringLiteral("0"));
+        // The navigator: a row added takes a typed asset and shows its description; taken off
+        // again, the run keeps its one asset.
+        f->findChild<QToolButton *>(QStringLiteral("nuevaUnidad"))->click();
+        QCOMPARE(t->rowCount(), 2);
+        QCOMPARE(t->item(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(t->currentColumn(), 1);
+        t->item(1, 1)->setText(QStringLiteral("AF002"));
+        QVERIFY(!t->item(1, 2)->text().isEmpty());
+        QCOMPARE(t->item(1, 2)->text(), cnt->desc_activo(QStringLiteral("AF002")));
+        f->findChild<QToolButton *>(QStringLiteral("borrarUnidad"))->click();
+        QCOMPARE(t->rowCount(), 1);
+        QCOMPARE(t->item(0, 1)->text(), QStringLiteral("AF005"));
+        t->setCurrentCell(0, 5);
         // F2 in the units stage continues, pressed where the keyboard is (the units' cell); no
         // units: the message and the form stays.
         QCOMPARE(t->currentColumn(), 5);

@@ -98,8 +98,9 @@ private slots:
         QTest::newRow("sin descuento de linea") << QVariantMap{{"CANT", 2.0}, {"SUBTOTAL", 500.0}, {"TOTALFAC", 600.0}, {"EXTRA", 25.0},
                                                                {"TOTCONSUMO", 40.0}}
                                                 << false
-                                                << QVariantMap{{"SUBTOTALNETO", 500.0}, {"TOTALSINEXTRA", 575.0},
-                                                               {"TOTALSINCONS", 460.0}, {"SUMCANT", 2.0}};
+                                                << QVariantMap{{"SUBTOTALNETO", 500.0}, {"SUBTMASDTO", 500.0},
+                                                               {"TOTALSINEXTRA", 575.0}, {"TOTALSINCONS", 460.0},
+                                                               {"SUMCANT", 2.0}};
     }
     void columnasCalculadas()
     {
@@ -111,9 +112,6 @@ private slots:
         for (auto it = esperado.constBegin(); it != esperado.constEnd(); ++it)
             QVERIFY2(qFuzzyCompare(1.0 + filas.first().value(it.key()).toDouble(), 1.0 + it.value().toDouble()),
                      qPrintable(it.key() + QLatin1Char('=') + filas.first().value(it.key()).toString()));
-        // Without line discounts there is no "with discount" subtotal.
-        if (!esperado.contains(QStringLiteral("SUBTMASDTO"))) QVERIFY(!filas.first().contains(QStringLiteral("SUBTMASDTO")) ||
-                                                                         filas.first().value("DTOITMONTO").toDouble() != 0);
     }
 
     // Thirty lines on a layout of ten: three pages, the header on each, the carry word on the
@@ -215,18 +213,23 @@ private slots:
             sql(QStringLiteral("INSERT INTO FACTURAS_DETALLE (FACT_ID, FADE_ITEM, ARTI_COD, FADE_DESC, FADE_CANT, FADE_PRUNIT, "
                                "FADE_TOTAL, FADE_IDORI, FADE_TIPOORI) VALUES (20, ?, ?, 'LINEA', 1, 10, 10, ?, 34)"),
                 {++item, l.articulo ? QVariant(QString::fromLatin1(l.articulo)) : QVariant(), l.origen});
+        // The VAT rate prints its one-letter tax code, not its name.
+        sql(QStringLiteral("UPDATE TARIFA_IVA SET TAIV_CODNOM = 'B' WHERE TAIV_COD = '1'"));
+        sql(QStringLiteral("UPDATE FACTURAS_DETALLE SET FADE_TIVA = '1' WHERE FACT_ID = 20 AND FADE_ITEM = 1"));
         ImprFactura p(dm->Velmora, 20);
         p.cargue();
-        QStringList renglon, pedido;
+        QStringList renglon, pedido, tarifa;
         for (int fila = 0; fila < 4; ++fila) {
             ContextoImpresion c;
             c.seccion = Seccion::Detalle;
             c.fila = fila;
             renglon << p.detalle(QStringLiteral("NUMERO RENGLON"), c).texto;
             pedido << p.detalle(QStringLiteral("NUMERO PEDIDO ITEM"), c).texto;
+            tarifa << p.detalle(QStringLiteral("TARIFA IVA"), c).texto.trimmed();
         }
         QCOMPARE(renglon, (QStringList{"1", "", "2", "3"}));
         QCOMPARE(pedido, (QStringList{"000777", "", "", "000778"}));
+        QCOMPARE(tarifa.first(), QStringLiteral("B"));
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CRUCES_DOCUMENTOS(31, 20, 'S') WHERE TIPODES = 34")).toInt(), 2);
         QCOMPARE(uno(QStringLiteral("SELECT COUNT(*) FROM CRUCES_DOCUMENTOS(34, 500, 'A')")).toInt(), 1);
     }

@@ -300,6 +300,50 @@ private slots:
         QCOMPARE(c.find(QStringLiteral("PASAN")).page, 1);
     }
 
+    void itemBelowALineMemo()
+    {
+        // A line's items beside a 3-line memo stay on its line; an item placed below the memo
+        // follows the memo's last line, and the next row starts below both.
+        Formato f = base();
+        DatoFormato obs = dato(QStringLiteral("OBSERVACIONES ITEM"), 300, 500, QStringLiteral("S"));
+        obs.lon = 8;
+        f.datos << obs << dato(QStringLiteral("LOTE"), 300, 520, QStringLiteral("S"));
+        VocabularioFilas v = filas(3);
+        v.lineas[0].insert(QStringLiteral("OBSERVACIONES ITEM"), Valor::memo(QStringLiteral("renglonlargo1 renglonlargo2 renglonlargo3")));
+        v.lineas[0].insert(QStringLiteral("LOTE"), Valor::txt(QStringLiteral("LOTE-A")));
+        RecordingCanvas c;
+        MotorImpresion(f, v, OpcionesMotor{}).imprima(c);
+        QVERIFY(near(c.find(QStringLiteral("ART1")).y, 500 * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("renglonlargo3")).y, (500 + 2 * 40) * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("LOTE-A")).y, (520 + 2 * 40) * 0.0055));
+        QVERIFY(near(c.find(QStringLiteral("ART2")).y, (500 + 3 * 40) * 0.0055));
+    }
+
+    void photoOnALine()
+    {
+        // A line's article photo: DAFO_LONG units wide and DAFO_FSIZE units high, at the line's offset.
+        Formato f = base();
+        DatoFormato foto = dato(QStringLiteral("ARTICULO FOTO"), 200, 500, QStringLiteral("S"));
+        foto.lon = 100;
+        foto.fsize = 60;
+        f.datos << foto;
+        VocabularioFilas v = filas(2);
+        QImage img(10, 10, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        Valor p = Valor::imagenDe(img);
+        p.alto_del_tamano = true;
+        v.lineas[1].insert(QStringLiteral("ARTICULO FOTO"), p);
+        RecordingCanvas c;
+        MotorImpresion m(f, v, OpcionesMotor{});
+        m.imprima(c);
+        const auto &ops = c.pages().first().ops;
+        const auto it = std::find_if(ops.begin(), ops.end(), [](auto &op) { return op.kind == CanvasOp::Image; });
+        QVERIFY(it != ops.end());
+        QVERIFY(near(it->y1, (500 + 40) * m.escala_y()));
+        QVERIFY(near(it->y2 - it->y1, 60 * m.escala_y()));
+        QVERIFY(near(it->x2 - it->x1, 100 * m.escala_x()));
+    }
+
     void cutAndJustify_data()
     {
         QTest::addColumn<QString>("text");

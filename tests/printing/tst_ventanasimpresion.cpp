@@ -17,7 +17,10 @@
 #include "shell/principal.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QFrame>
 #include <QComboBox>
@@ -26,7 +29,6 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QToolButton>
 #include "platform/windowregistry.h"
 #include "platform/fbconnection.h"
@@ -362,26 +364,27 @@ private slots:
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
         m.grab().save(QDir::tempPath() + QStringLiteral("/velmora_modformato.png"));
+        QAbstractItemModel *datos = m.gDatos->model();
         int fila = -1;
-        for (int r = 0; r < m.gDatos->rowCount(); ++r)
-            if (m.gDatos->item(r, 0)->text() == QLatin1String("NUMERO")) fila = r;
+        for (int r = 0; r < datos->rowCount(); ++r)
+            if (datos->index(r, 0).data().toString() == QLatin1String("NUMERO")) fila = r;
         QVERIFY(fila >= 0);
         // The font columns are chosen from the installed fonts.
-        for (QTableWidget *g : {m.gDatos, m.gLineas}) {
+        for (DbGrid *g : {m.gDatos, m.gLineas}) {
             const int col = g == m.gDatos ? 8 : 6;
-            QCOMPARE(g->horizontalHeaderItem(col)->text(), QStringLiteral("Font"));
+            QCOMPARE(g->model()->headerData(col, Qt::Horizontal).toString(), QStringLiteral("Font"));
             QVERIFY(g->itemDelegateForColumn(col));
             std::unique_ptr<QWidget> ed(g->itemDelegateForColumn(col)->createEditor(g, {}, g->model()->index(0, col)));
             QVERIFY(qobject_cast<QFontComboBox *>(ed.get()));
         }
-        // A typed value that is no number is refused by name; nothing is saved and the form stays.
+        // A value that is no number is refused by name; nothing is saved and the form stays.
         const int avisos = int(d.texts().size());
-        m.gDatos->item(fila, 2)->setText(QStringLiteral("13OO"));
+        datos->setData(datos->index(fila, 2), QStringLiteral("13OO"));
         QTest::keyClick(&m, Qt::Key_F2);
         QVERIFY(m.isVisible());
         QCOMPARE(d.texts().size(), avisos + 1);
         QCOMPARE(d.texts().last(), QStringLiteral("Pos. X (NUMERO): \"13OO\" no es un número entero."));
-        m.gDatos->item(fila, 2)->setText(QStringLiteral("1300"));
+        datos->setData(datos->index(fila, 2), QStringLiteral("1300"));
         m.eAncho->setText(QStringLiteral("8,5"));
         QTest::keyClick(&m, Qt::Key_F2);
         QVERIFY(m.isVisible());
@@ -389,7 +392,7 @@ private slots:
         QVERIFY(Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"))->dato(QStringLiteral("NUMERO"))->posx.value_or(0) != 1300);
         m.eAncho->setText(QStringLiteral("8.5"));
         m.agregue_dato();
-        m.gDatos->item(m.gDatos->rowCount() - 1, 0)->setText(QStringLiteral("REFERENCIA"));
+        datos->setData(datos->index(datos->rowCount() - 1, 0), QStringLiteral("REFERENCIA"));
         QTest::keyClick(&m, Qt::Key_F2);
         QVERIFY(!m.isVisible());
         const auto f = Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"));
@@ -455,6 +458,147 @@ private slots:
         m2.bPrevia->click();
         QCOMPARE(d.texts().last(), QStringLiteral("Debe registrar antes al menos una entrada."));
         QCOMPARE(abiertas, 1);
+    }
+
+    // The designer's two grids are the program's grid: its menu proposes the form's file name and
+    // saves what the grid shows; the edit form's "Filtrar" shows the filter row per column, and a
+    // filtered grid still edits and saves the right rows. Cells are typed through their editors:
+    // a number refused names its column, Esc drops what was typed, F2 writes an open cell.
+    void designerGridsAreTheProgramsGrid()
+    {
+        TestEnv env(20);
+        Tfdm dm;
+        Tprincipal core({QStringLiteral("velmora"), QStringLiteral("ENTRADA"), QStringLiteral("ADMIN"), QStringLiteral("01"),
+                         QStringLiteral("masterkey"), env.location()});
+        QCOMPARE(core.arranque(), Tprincipal::Resultado::Exito);
+        auto &d = TestEnv::scriptDialogs();
+        {
+            Tfdefformato n;
+            for (DbGrid *g : {n.gDatos, n.gLineas}) {
+                QCOMPARE(g->property("nombre_archivo").toString(), QStringLiteral("DefFormatos"));
+                for (const char *a : {"copiar", "seleccionar", "preliminar", "guardar"})
+                    QVERIFY2(g->popup()->findChild<QAction *>(QLatin1String(a)), a);
+            }
+            QVERIFY(n.cFiltrarDatos->isHidden());
+        }
+        const Formato antes = *Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"));
+        dm.tipo_formato = 11;
+        dm.prefijo_formato = QStringLiteral("0000");
+        Tfmodformato m;
+        m.show();
+        QApplication::setActiveWindow(&m);
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+        QCOMPARE(m.gDatos->property("nombre_archivo").toString(), QStringLiteral("Modformato"));
+        QCOMPARE(m.gLineas->property("nombre_archivo").toString(), QStringLiteral("Modformato"));
+
+        // "Guardar selección" writes the rows as shown: the elements' kinds by name.
+        const QString csv = QDir::tempPath() + QStringLiteral("/velmora_modformato_lineas.csv");
+        QFile::remove(csv);
+        d.fileAnswers << csv;
+        m.gLineas->popup()->findChild<QAction *>(QStringLiteral("guardar"))->trigger();
+        QFile f(csv);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString escrito = QString::fromUtf8(f.readAll());
+        QVERIFY2(escrito.contains(QStringLiteral("Cuadro")) && escrito.contains(QStringLiteral("TOTAL ENTRADA")), qPrintable(escrito));
+
+        // The filter row, one text per column.
+        QAbstractItemModel *datos = m.gDatos->model();
+        QAbstractItemModel *lineas = m.gLineas->model();
+        const int items = datos->rowCount();
+        m.cFiltrarLineas->setChecked(true);
+        QVERIFY(m.gLineas->filtrosVisibles());
+        m.gLineas->setFiltro(0, QStringLiteral("Linea"));
+        QCOMPARE(lineas->rowCount(), 2);
+        m.gLineas->setFiltro(1, QStringLiteral("60"));
+        m.gLineas->setFiltro(2, QStringLiteral("505"));
+        QCOMPARE(lineas->rowCount(), 1);
+        m.cFiltrarLineas->setChecked(false);
+        QCOMPARE(lineas->rowCount(), int(antes.lineas.size()));
+        m.cFiltrarDatos->setChecked(true);
+        m.gDatos->setFiltro(0, QStringLiteral("numero"));
+        QVERIFY(datos->rowCount() > 0 && datos->rowCount() < items);
+        int fila = -1;
+        for (int r = 0; r < datos->rowCount(); ++r) {
+            QVERIFY(datos->index(r, 0).data().toString().contains(QStringLiteral("NUMERO")));
+            if (datos->index(r, 0).data().toString() == QLatin1String("NUMERO")) fila = r;
+        }
+        QVERIFY(fila >= 0);
+        const QModelIndex posx = datos->index(fila, 2), posy = datos->index(fila, 3);
+
+        // Typed through the cell's editor.
+        auto escriba = [&](const QModelIndex &i, const QString &texto, Qt::Key fin) {
+            m.gDatos->setFocus();
+            m.gDatos->setCurrentIndex(i);
+            m.gDatos->edit(i);
+            auto *e = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            if (!e) return false;
+            e->selectAll();
+            QTest::keyClicks(e, texto);
+            if (fin != Qt::Key_unknown) QTest::keyClick(e, fin);
+            QTest::qWait(20);
+            return true;
+        };
+        const QString y = posy.data().toString();
+        for (const char *malo : {"12a", "1,5", "4.5"}) {
+            const qsizetype n0 = d.shown.size();
+            QVERIFY(escriba(posy, QString::fromLatin1(malo), Qt::Key_Tab));
+            QCOMPARE(d.shown.size(), n0 + 1);
+            QVERIFY2(d.texts().last().startsWith(QStringLiteral("Pos Y: \"%1\" no es un número").arg(QLatin1String(malo))), qPrintable(d.texts().last()));
+            QCOMPARE(posy.data().toString(), y);
+        }
+        QVERIFY(escriba(posy, QStringLiteral("999"), Qt::Key_Escape));
+        QCOMPARE(posy.data().toString(), y);
+        QVERIFY(m.isVisible()); // Esc in the cell leaves the form open
+        QVERIFY(escriba(posx, QStringLiteral("1310"), Qt::Key_Tab));
+        QCOMPARE(posx.data().toString(), QStringLiteral("1310"));
+        datos->setData(datos->index(fila, 7), Qt::Unchecked, Qt::CheckStateRole); // "Rep."
+        m.gLineas->setFiltro(0, QStringLiteral("Cuadro"));
+        const int cuadro = m.gLineas->filaDatos(m.gLineas->model()->index(0, 0));
+        m.gLineas->model()->setData(m.gLineas->model()->index(0, 0), QStringLiteral("Grafico"));
+        QCOMPARE(m.gLineas->model()->rowCount(), 0); // no longer a "Cuadro"
+        // The element's picture is chosen in the "Gráfico" box and kept with the row.
+        const QString bmp = QDir::tempPath() + QStringLiteral("/velmora_grafico.bmp");
+        QImage(4, 3, QImage::Format_RGB32).save(bmp);
+        d.fileAnswers << bmp;
+        QTimer::singleShot(0, &m, [] {
+            auto *caja = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            QVERIFY(caja && caja->windowTitle() == QString::fromUtf8("Gráfico"));
+            const auto botones = caja->findChildren<QPushButton *>();
+            botones.first()->click(); // the picture
+            botones.last()->click();  // "Continuar"
+        });
+        m.muestre_grafico(cuadro);
+        QApplication::setActiveWindow(&m);
+        QVERIFY(QTest::qWaitForWindowActive(&m));
+
+        // F2 with a refused text still in its cell keeps the form and saves nothing.
+        QVERIFY(escriba(posy, QStringLiteral("7x"), Qt::Key_unknown));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QTest::qWait(20);
+        QVERIFY(m.isVisible());
+        QCOMPARE(d.texts().last(), QStringLiteral("Pos Y: \"7x\" no es un número."));
+        QCOMPARE(Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"))->dato(QStringLiteral("NUMERO"))->posx, antes.dato(QStringLiteral("NUMERO"))->posx);
+        // F2 with a number in the open cell writes it, then saves every row, shown or filtered out.
+        QVERIFY(escriba(posy, QStringLiteral("333"), Qt::Key_unknown));
+        QTest::keyClick(&m, Qt::Key_F2);
+        QVERIFY(!m.isVisible());
+        const Formato despues = *Formato::cargue(dm.Velmora, 11, QStringLiteral("0000"));
+        QCOMPARE(int(despues.datos.size()), items);
+        QCOMPARE(despues.lineas.size(), antes.lineas.size());
+        const DatoFormato *numero = despues.dato(QStringLiteral("NUMERO"));
+        QCOMPARE(numero->posx.value_or(0), 1310);
+        QCOMPARE(numero->posy.value_or(0), 333);
+        QCOMPARE(numero->repite, QStringLiteral("N"));
+        QCOMPARE(numero->item, antes.dato(QStringLiteral("NUMERO"))->item);
+        int graficos = 0, cuadros = 0;
+        for (const LineaFormato &l : despues.lineas) {
+            graficos += l.tipo == QLatin1String("G");
+            cuadros += l.tipo == QLatin1String("C");
+        }
+        QCOMPARE(graficos, 1);
+        QCOMPARE(cuadros, 0);
+        for (const LineaFormato &l : despues.lineas)
+            if (l.tipo == QLatin1String("G")) QCOMPARE(QImage::fromData(l.imagen).size(), QSize(4, 3));
     }
 
     void visitReport()

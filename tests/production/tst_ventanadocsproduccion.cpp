@@ -107,18 +107,20 @@ private slots:
         QTest::addColumn<QString>("clase");
         QTest::addColumn<QString>("descripcion");
         QTest::addColumn<QString>("obs");
-        QTest::addColumn<bool>("ultima_compra");
-        QTest::newRow("dismantling") << "Tfdesensambles" << QString::fromUtf8("Artículo:") << "Obs:" << false;
-        QTest::newRow("production order") << "Tfproduccion" << "Componente:" << "Observaciones:" << true;
-        QTest::newRow("issue") << "Tfproduccionsal" << "Componente:" << "Obs:" << true;
-        QTest::newRow("return") << "Tfproducciondev" << "Componente:" << "Obs:" << true;
+        QTest::addColumn<QStringList>("ocultos");
+        const QStringList todos{"Bodega:", "Ult.Compra:", "Ref:"};
+        QTest::newRow("dismantling") << "Tfdesensambles" << QString::fromUtf8("Artículo:") << "Obs:"
+                                     << QStringList{"Ult.Compra:", "Ref:"};
+        QTest::newRow("production order") << "Tfproduccion" << "Componente:" << "Observaciones:" << todos;
+        QTest::newRow("issue") << "Tfproduccionsal" << "Componente:" << "Obs:" << todos;
+        QTest::newRow("return") << "Tfproducciondev" << "Componente:" << "Obs:" << todos;
     }
     void footerAndF5OfEachKind()
     {
         QFETCH(QString, clase);
         QFETCH(QString, descripcion);
         QFETCH(QString, obs);
-        QFETCH(bool, ultima_compra);
+        QFETCH(QStringList, ocultos);
         orden(1);
         std::unique_ptr<QWidget> v(WindowRegistry::instance().create(clase));
         auto *w = qobject_cast<TfcapturaDocumento *>(v.get());
@@ -126,12 +128,15 @@ private slots:
         w->resize(1100, 650);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
+        // The captions under the line grid.
+        const int pie = w->grilla()->mapTo(w, QPoint(0, w->grilla()->height())).y();
         QStringList rotulos;
         for (QLabel *l : w->findChildren<QLabel *>())
-            if (l->isVisible()) rotulos << l->text();
+            if (l->isVisible() && l->mapTo(w, QPoint(0, 0)).y() > pie) rotulos << l->text();
         QVERIFY2(rotulos.contains(descripcion), qPrintable(rotulos.join(QLatin1Char('|'))));
         QVERIFY(rotulos.contains(obs));
-        QCOMPARE(rotulos.contains(QStringLiteral("Ult.Compra:")), ultima_compra);
+        for (const QString &r : {QStringLiteral("Bodega:"), QStringLiteral("Ult.Compra:"), QStringLiteral("Ref:")})
+            QVERIFY2(rotulos.contains(r) != ocultos.contains(r), qPrintable(r));
         w->grilla()->setFocus();
         QTest::keyClick(w->grilla(), Qt::Key_F5);
         QVERIFY(!w->caja_observaciones()->isVisible());

@@ -65,6 +65,7 @@ private slots:
         QVERIFY(rotulos.contains(QString::fromUtf8("Artículo:")));
         QVERIFY(!rotulos.contains(QStringLiteral("Bodega:")));
         QVERIFY(!rotulos.contains(QStringLiteral("Ult.Compra:")));
+        QVERIFY(!rotulos.contains(QStringLiteral("Ref:")));
         auto *sugerir = w.findChild<QPushButton *>(QStringLiteral("Sugerir"));
         QVERIFY(sugerir && w.findChild<QPushButton *>(QStringLiteral("Agotar")));
         QCOMPARE(sugerir->text(), QStringLiteral("F7:Sugerir"));

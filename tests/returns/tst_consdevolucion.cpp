@@ -169,12 +169,12 @@ private slots:
         QVERIFY(c);
         QCOMPARE(c->contabilice(), Tcontabilizacion::Accion::Comprobante);
         QVERIFY2(dialogs->texts().isEmpty(), qPrintable(dialogs->texts().join(QLatin1Char('|'))));
-        for (bool niif : {false, true}) {
-            const auto [db, cr] = libro(33002, niif);
-            QCOMPARE(db, cr);
-            // 336000 income + 63840 VAT + 2*90000 + 3*7000 goods back
-            QCOMPARE(db, 336000.0 + 63840.0 + 2 * 90000.0 + 3 * 7000.0);
-        }
+        const auto [db, cr] = libro(33002, false);
+        QCOMPARE(db, cr);
+        // 336000 income + 63840 VAT + 2*90000 + 3*7000 goods back
+        QCOMPARE(db, 336000.0 + 63840.0 + 2 * 90000.0 + 3 * 7000.0);
+        // Like the invoice it returns, the return posts the local book only.
+        QCOMPARE(libro(33002, true), (QPair<double, double>(0.0, 0.0)));
         const QVariant cartera = uno(QStringLiteral(
             "SELECT SUM(D.CODE_CREDITO) FROM COMPROBANTE_DETALLE D JOIN COMPROBANTE_ENCABEZADO E ON E.ENCO_CONSEC = D.ENCO_CONSEC "
             "WHERE E.ENCO_TIPOREF = 33 AND E.ENCO_IDREF = 33002 AND D.CUEN_COD = '130505'"));

@@ -74,11 +74,14 @@ private slots:
                         {clave});
         configure(QStringLiteral("GENERAL"), QStringLiteral("GENERAL"), QStringLiteral("PUERTO TCP PARA ENVIO DE CORREO ELECTRONICO"),
                   QString::number(smtp->port()));
-        // Posted through the consult's F11, so both books hold lines.
+        // Posted through the consult's F11 (the local book), its NIIF book given the same lines
+        // as the voucher editor's copy to NIIF gives them, so both books hold lines.
         fact->id_devolucion() = QStringLiteral("33002");
         TConsDevolucion c;
         QCOMPARE(c.abra(), TConsDevolucion::Apertura::Abierta);
         c.contabilice();
+        env->companySql("INSERT INTO COMPROBANTE_DETALLE_NIIF SELECT * FROM COMPROBANTE_DETALLE WHERE ENCO_CONSEC = "
+                        "(SELECT ENCO_CONSEC FROM COMPROBANTE_ENCABEZADO WHERE ENCO_TIPOREF = 33 AND ENCO_IDREF = 33002)");
     }
     void cleanupTestCase()
     {
