@@ -4,6 +4,7 @@
 #include "parties/registrocliente.h"
 #include "parties/ui/catalogos.h"
 #include "shell/ui/comunes.h"
+#include "shell/ui/formacampos.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
@@ -40,14 +41,6 @@ const QString kCliente = QStringLiteral("C.");
 constexpr int kColumnaGrupoCobro = 17;
 constexpr int kColumnaDec1818 = 21;
 
-
-// The account fields of "Contabilización": the local ones and their NIIF twins.
-const char *const kCuentas[][3] = {{"Cta. cliente", "TERC_CTACLIENTE", "TERC_CTACLIENIIF"},
-                                   {"Cta. ventas", "TERC_CTAVENTA", "TERC_CTAVTANIIF"},
-                                   {"Cta. ret. fuente", "TERC_CTARTFTE", "TERC_CTARFTENIIF"},
-                                   {"Cta. ret. IVA", "TERC_CTARTIVA", "TERC_CTARIVANIIF"},
-                                   {"Cta. ret. ICA", "TERC_CTARTICA", "TERC_CTARICANIIF"},
-                                   {"Cta. ret. CREE", "TERC_CTARCREE", "TERC_CTARCREENIIF"}};
 
 // Each edited cell is posted at once and the dataset's change re-reads the grid's rows, closing
 // the editor before the grid can move on; the cell being worked on and the focus are kept, and a
@@ -125,60 +118,17 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     m_gTercero = g;
     raiz->addLayout(g);
 
-    // Identification: origin, NIT, check digit, type.
-    auto *origen = new QComboBox(this);
-    origen->addItem(QStringLiteral("Col"), QStringLiteral("C"));
-    origen->addItem(QStringLiteral("Ext"), QStringLiteral("E"));
-    origen->setVisible(m_core->mostrar_origen);
-    origen->setEnabled(nuevo);
-    origen->setObjectName(QStringLiteral("TERC_IDEXTR"));
-    m_editores.insert(QStringLiteral("TERC_IDEXTR"), origen);
-    connect(origen, &QComboBox::activated, this, [this, origen] { ponga(QStringLiteral("TERC_IDEXTR"), origen->currentData()); });
-    auto *filaNit = new QHBoxLayout;
-    filaNit->addWidget(origen);
-    auto *nit = new QLineEdit(this);
-    nit->setObjectName(QStringLiteral("TERC_NIT"));
-    nit->setMaxLength(20);
-    if (m_core->solo_digitos) nit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,20}"), nit));
-    nit->setReadOnly(!nuevo);
-    filaNit->addWidget(nit, 1);
-    filaNit->addWidget(new QLabel(QStringLiteral("DV"), this));
-    auto *dv = new QLineEdit(this);
-    dv->setObjectName(QStringLiteral("TERC_DV"));
-    dv->setMaxLength(1);
-    dv->setFixedWidth(28);
-    dv->setReadOnly(m_core->dv_solo_lectura);
-    filaNit->addWidget(dv);
-    m_editores.insert(QStringLiteral("TERC_NIT"), nit);
-    m_editores.insert(QStringLiteral("TERC_DV"), dv);
-    for (QLineEdit *e : {nit, dv}) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (!m_refrescando && e->text() != m_core->texto(e->objectName())) ponga(e->objectName(), e->text());
-        });
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    }
-    g->addWidget(new QLabel(QStringLiteral("NIT / Ident."), this), 0, 0);
-    g->addLayout(filaNit, 0, 1);
-    auto *tipo = lista(g, 0, 2, QStringLiteral("Tipo ident."), QStringLiteral("TERC_TIPOID"));
-    for (const auto &t : m_core->tipos_id()) tipo->addItem(t.second, t.first);
-    texto(g, 1, 0, QStringLiteral("Razón social"), QStringLiteral("TERC_NOM"), 60, 3);
-    texto(g, 2, 0, QStringLiteral("1er. Apellido"), QStringLiteral("TERC_APELLIDO1"), 60);
-    texto(g, 2, 2, QStringLiteral("2do. Apellido"), QStringLiteral("TERC_APELLIDO2"), 60);
-    texto(g, 3, 0, QStringLiteral("1er. Nombre"), QStringLiteral("TERC_NOMBRE1"), 60);
-    texto(g, 3, 2, QStringLiteral("2do. Nombre"), QStringLiteral("TERC_NOMBRE2"), 60);
-    texto(g, 4, 0, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
-    auto *ciudad = lista(g, 5, 0, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
-    ciudad->addItem(QString(), QString());
-    for (const auto &c : m_core->ciudades()) ciudad->addItem(c.second, c.first);
-    auto *pais = lista(g, 5, 2, QStringLiteral("País"), QStringLiteral("PAIS_ID"));
-    pais->addItem(QString(), QString());
-    for (const auto &p : m_core->paises()) pais->addItem(p.second, p.first);
-    texto(g, 6, 0, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
-    texto(g, 6, 2, QStringLiteral("Whatsapp:"), QStringLiteral("TERC_FAX"), 25);
-    texto(g, 7, 0, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);
-    texto(g, 7, 2, QStringLiteral("e-mail"), QStringLiteral("TERC_EMAIL"), 100);
-    texto(g, 8, 0, QStringLiteral("Email F.E."), QStringLiteral("TERC_EMAILFE"), 100);
-    g->addWidget(casilla(this, QStringLiteral("Notificar factura electrónica"), QStringLiteral("TERC_NOTIFICAR")), 8, 2, 1, 2);
+    // Two fields a row.
+    FormaCampos t(g, 4);
+    identificacion(t, nuevo);
+    texto(t, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
+    ciudad_y_pais(t);
+    texto(t, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
+    texto(t, QStringLiteral("Whatsapp:"), QStringLiteral("TERC_FAX"), 25);
+    texto(t, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);
+    texto(t, QStringLiteral("e-mail"), QStringLiteral("TERC_EMAIL"), 100);
+    texto(t, QStringLiteral("Email F.E."), QStringLiteral("TERC_EMAILFE"), 100);
+    casilla(t, QStringLiteral("Notificar factura electrónica"), QStringLiteral("TERC_NOTIFICAR"), 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -191,36 +141,38 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     auto *gc = new QGridLayout(cartera);
     gc->setVerticalSpacing(2);
     m_gCartera = gc;
-    texto(gc, 0, 0, QStringLiteral("Cód./Referen."), kCliente + "CLIE_COD", 20)->setReadOnly(m_core->codigo_solo_lectura);
-    lista(gc, 0, 3, QStringLiteral("Lista precio"), kCliente + "LIPR_COD");
-    lista(gc, 1, 0, QStringLiteral("Vendedor"), kCliente + "VEND_COD");
-    elegir(gc, 1, 2, QStringLiteral("Tfvendedores"));
-    lista(gc, 1, 3, QStringLiteral("Cobrador"), kCliente + "COBR_COD")->setEnabled(!m_core->unificar_cobrador);
-    if (m_core->unificar_cobrador) elegir(gc, 1, 5, QStringLiteral("Tfcobrador"))->setEnabled(false);
-    else elegir(gc, 1, 5, QStringLiteral("Tfcobrador"));
-    lista(gc, 2, 0, QStringLiteral("Zona"), kCliente + "ZONA_COD");
-    elegir(gc, 2, 2, QStringLiteral("Tfzonas"));
-    lista(gc, 2, 3, QStringLiteral("SubZona"), kCliente + "SUBZ_COD");
-    lista(gc, 3, 0, QStringLiteral("Sector"), kCliente + "SECT_COD");
-    lista(gc, 3, 3, QStringLiteral("Grupo cobro"), kCliente + "GRCA_COD");
-    elegir(gc, 3, 5, QStringLiteral("TfGrupsCart"));
-    lista(gc, 4, 0, QStringLiteral("Canal"), kCliente + "CLIE_CANAL");
-    elegir(gc, 4, 2, QStringLiteral("Tfcanalcli"));
-    texto(gc, 4, 3, QStringLiteral("Cupo crédito"), kCliente + "CLIE_CUPO", 18);
-    texto(gc, 5, 0, QStringLiteral("Dscto máx"), kCliente + "CLIE_DTOMAX", 18);
-    texto(gc, 5, 3, QStringLiteral("Dscto directo."), kCliente + "CLIE_DTOPOR", 18);
-    texto(gc, 6, 0, QStringLiteral("Dscto financiero."), kCliente + "CLIE_DTOFPOR", 18);
-    texto(gc, 6, 3, QStringLiteral("Recargo"), kCliente + "CLIE_RECARGO", 18);
-    texto(gc, 7, 0, QStringLiteral("Dias credito"), kCliente + "CLIE_DIAS", 6);
-    texto(gc, 7, 3, QStringLiteral("Bloq"), kCliente + "CLIE_DIASBLOQ", 6);
-    texto(gc, 8, 0, QStringLiteral("Dias bloq. Rem"), kCliente + "CLIE_DIASREMP", 6);
-    texto(gc, 8, 3, QStringLiteral("Facturar hasta día"), kCliente + "CLIE_DIAFAC", 2);
-    texto(gc, 9, 0, QStringLiteral("Cliente desde"), kCliente + "CLIE_FECHA", 10)->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
-    texto(gc, 9, 3, QStringLiteral("Aniversario"), kCliente + "CLIE_ANIV", 10)->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
-    texto(gc, 10, 0, QStringLiteral("Calificación"), kCliente + "CLIE_CALIFICA", 20);
-    auto *forma = lista(gc, 10, 3, QStringLiteral("Forma pago FE"), kCliente + "CLIE_FORMAP");
+    // Two fields a row (columns 0 and 3), a catalog button after a list.
+    FormaCampos c(gc, 6);
+    texto(c, QStringLiteral("Cód./Referen."), kCliente + "CLIE_COD", 20)->setReadOnly(m_core->codigo_solo_lectura);
+    lista(c, QStringLiteral("Lista precio"), kCliente + "LIPR_COD", 1, 3);
+    lista(c, QStringLiteral("Vendedor"), kCliente + "VEND_COD", 1, 0);
+    elegir(c, QStringLiteral("Tfvendedores"));
+    lista(c, QStringLiteral("Cobrador"), kCliente + "COBR_COD")->setEnabled(!m_core->unificar_cobrador);
+    if (m_core->unificar_cobrador) elegir(c, QStringLiteral("Tfcobrador"))->setEnabled(false);
+    else elegir(c, QStringLiteral("Tfcobrador"));
+    lista(c, QStringLiteral("Zona"), kCliente + "ZONA_COD");
+    elegir(c, QStringLiteral("Tfzonas"));
+    lista(c, QStringLiteral("SubZona"), kCliente + "SUBZ_COD");
+    lista(c, QStringLiteral("Sector"), kCliente + "SECT_COD", 1, 0);
+    lista(c, QStringLiteral("Grupo cobro"), kCliente + "GRCA_COD", 1, 3);
+    elegir(c, QStringLiteral("TfGrupsCart"));
+    lista(c, QStringLiteral("Canal"), kCliente + "CLIE_CANAL");
+    elegir(c, QStringLiteral("Tfcanalcli"));
+    texto(c, QStringLiteral("Cupo crédito"), kCliente + "CLIE_CUPO", 18);
+    pares(c, {{"Dscto máx", "C.CLIE_DTOMAX", 18},
+              {"Dscto directo.", "C.CLIE_DTOPOR", 18},
+              {"Dscto financiero.", "C.CLIE_DTOFPOR", 18},
+              {"Recargo", "C.CLIE_RECARGO", 18},
+              {"Dias credito", "C.CLIE_DIAS", 6},
+              {"Bloq", "C.CLIE_DIASBLOQ", 6},
+              {"Dias bloq. Rem", "C.CLIE_DIASREMP", 6},
+              {"Facturar hasta día", "C.CLIE_DIAFAC", 2},
+              {"Cliente desde", "C.CLIE_FECHA", 10, true},
+              {"Aniversario", "C.CLIE_ANIV", 10, true},
+              {"Calificación", "C.CLIE_CALIFICA", 20}});
+    auto *forma = lista(c, QStringLiteral("Forma pago FE"), kCliente + "CLIE_FORMAP", 1, 3);
     for (const auto &f : m_core->formas_pago()) forma->addItem(f.second, f.first);
-    auto *medio = lista(gc, 11, 0, QStringLiteral("Medio"), kCliente + "CLIE_CANALFE");
+    auto *medio = lista(c, QStringLiteral("Medio"), kCliente + "CLIE_CANALFE", 1, 0);
     const char *const medios[] = {"Correo", "Recepción", "Interoperabilidad", "Whatsapp", "Telegram"};
     for (int i = 0; i < 5; ++i) medio->addItem(QString::fromUtf8(medios[i]), QString::number(i));
     auto *marcas = new QGridLayout;
@@ -228,37 +180,16 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     marcas->addWidget(casilla(cartera, QStringLiteral("Resaltar en rep.cartera"), kCliente + "CLIE_RESALTAR"), 0, 1);
     marcas->addWidget(casilla(cartera, QStringLiteral("Pregunta Flete"), kCliente + "CLIE_FLETE"), 1, 0);
     marcas->addWidget(casilla(cartera, QStringLiteral("Factura electrónica Contado"), kCliente + "CLIE_CONTADO"), 1, 1);
-    gc->addLayout(marcas, 11, 3, 2, 3);
+    c.ponga(QString(), marcas, 3, 3, 2);
     gc->setColumnStretch(1, 1);
     gc->setColumnStretch(4, 1);
     gc->setRowStretch(13, 1);
     cartera->setEnabled(m_core->pestanas_habilitadas);
 
     // "Contactos".
-    auto *contactos = pestana(QStringLiteral("Contactos"));
-    auto *vc = new QVBoxLayout(contactos);
-    m_gContactos = new DbGrid(contactos);
-    m_gContactos->setObjectName(QStringLiteral("contactos"));
-    m_gContactos->setDataSet(&m_core->contactos(),
-                             {"TECC_NOMBRE", "TECC_CARGO", "TECC_TELEFONOS", "TECC_EMAIL", "TECC_FAX", "TECC_CEL"},
-                             {"Nombre", "Cargo", "Teléfonos", "e-mail", "Fax", "Móvil"});
-    m_gContactos->dataSetModel()->setEditable(true);
-    m_gContactos->setSortingEnabled(false);
-    m_gContactos->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gContactos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
-    estilo_grilla(m_gContactos);
+    m_gContactos = cree_contactos(pestana(QStringLiteral("Contactos")), m_core->contactos(),
+                                 QStringList{"Nombre", "Cargo", "Teléfonos", "e-mail", "Fax", "Móvil"}, [this] { m_core->nuevo_contacto(); });
     conserve_celda(m_gContactos);
-    vc->addWidget(m_gContactos);
-    auto *nuevoContacto = new QPushButton(QStringLiteral("+ Contacto"), contactos);
-    nuevoContacto->setObjectName(QStringLiteral("NuevoContacto"));
-    connect(nuevoContacto, &QPushButton::clicked, this, [this] {
-        m_core->nuevo_contacto();
-        m_core->contactos().post();
-        m_gContactos->dataSetModel()->reset();
-        m_gContactos->setCurrentIndex(m_gContactos->model()->index(m_core->contactos().recNo(), 0));
-        m_gContactos->setFocus();
-    });
-    vc->addWidget(nuevoContacto, 0, Qt::AlignLeft);
 
     // "Sucursales".
     auto *sucursales = pestana(QStringLiteral("Sucursales"));
@@ -348,32 +279,34 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     auto *impuestos = pestana(QStringLiteral("Impuestos"));
     auto *gi = new QGridLayout(impuestos);
     gi->setVerticalSpacing(2);
-    auto *regimen = lista(gi, 0, 0, QStringLiteral("Régimen"), QStringLiteral("TERC_REGIMEN"));
+    FormaCampos im(gi, 6);
+    auto *regimen = lista(im, QStringLiteral("Régimen"), QStringLiteral("TERC_REGIMEN"));
     regimen->addItem(QString(), QString());
     regimen->addItem(QStringLiteral("Impuesto a las ventas - IVA"), QStringLiteral("48"));
     regimen->addItem(QStringLiteral("No responsable de IVA"), QStringLiteral("49"));
-    auto *det = lista(gi, 0, 2, QStringLiteral("Det.Imp"), QStringLiteral("TERC_DETTRIB"));
+    auto *det = lista(im, QStringLiteral("Det.Imp"), QStringLiteral("TERC_DETTRIB"));
     det->addItem(QString(), QString());
     for (const auto &d : QList<QPair<QString, QString>>{{"01", "IVA"}, {"04", "INC"}, {"ZA", "IVA e INC"}, {"ZZ", "No aplica"}})
         det->addItem(d.second, d.first);
-    auto *resp = texto(gi, 1, 0, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60);
+    auto *resp = texto(im, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 1, 0);
     resp->setReadOnly(true);
     auto *bResp = new QPushButton(QStringLiteral("..."), impuestos);
     bResp->setObjectName(QStringLiteral("Responsabilidades"));
     bResp->setFixedWidth(28);
     connect(bResp, &QPushButton::clicked, this, &FormaCliente::Responsabilidades);
-    gi->addWidget(bResp, 1, 2);
-    texto(gi, 1, 3, QStringLiteral("Matrícula"), QStringLiteral("TERC_MATRICULA"), 20);
-    texto(gi, 2, 0, QStringLiteral("Porcentaje retención"), kCliente + "CLIE_RTEFTE", 10);
-    texto(gi, 2, 3, QStringLiteral("Base mínima"), kCliente + "CLIE_RTFTEBASE", 18);
-    texto(gi, 3, 0, QStringLiteral("Porcentaje ReteIVA"), kCliente + "CLIE_RTEIVA", 10);
-    texto(gi, 3, 3, QStringLiteral("Base mínima"), kCliente + "CLIE_RTIVABASE", 18);
-    texto(gi, 4, 0, QStringLiteral("Porcentaje ReteICA"), kCliente + "CLIE_RTEICA", 10);
-    texto(gi, 4, 3, QStringLiteral("Base mínima"), kCliente + "CLIE_RTICABASE", 18);
-    texto(gi, 5, 0, QStringLiteral("Porcentaje Ret CREE"), kCliente + "CLIE_RTCREE", 10);
-    gi->addWidget(casilla(impuestos, QStringLiteral("Exento IVA"), QStringLiteral("TERC_EXENTO")), 5, 3);
-    if (!nuevo) gi->addWidget(casilla(impuestos, QStringLiteral("Autoretenedor de ICA"), kCliente + "CLIE_AUTORETICA"), 5, 4);
-    gi->addWidget(cree_responsabilidades(impuestos), 6, 1, 1, 3);
+    im.ponga(QString(), bResp);
+    texto(im, QStringLiteral("Matrícula"), QStringLiteral("TERC_MATRICULA"), 20);
+    pares(im, {{"Porcentaje retención", "C.CLIE_RTEFTE", 10},
+               {"Base mínima", "C.CLIE_RTFTEBASE", 18},
+               {"Porcentaje ReteIVA", "C.CLIE_RTEIVA", 10},
+               {"Base mínima", "C.CLIE_RTIVABASE", 18},
+               {"Porcentaje ReteICA", "C.CLIE_RTEICA", 10},
+               {"Base mínima", "C.CLIE_RTICABASE", 18}});
+    texto(im, QStringLiteral("Porcentaje Ret CREE"), kCliente + "CLIE_RTCREE", 10, 1, 0);
+    casilla(im, QStringLiteral("Exento IVA"), QStringLiteral("TERC_EXENTO"), 1, 3);
+    if (!nuevo) casilla(im, QStringLiteral("Autoretenedor de ICA"), kCliente + "CLIE_AUTORETICA");
+    im.ponga(QString(), cree_responsabilidades(impuestos), 3, 1);
+
     gi->setColumnStretch(1, 1);
     gi->setColumnStretch(4, 1);
     gi->setRowStretch(7, 1);
@@ -381,39 +314,23 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
 
     // "Contabilización": "?" searches the chart, a double click opens its picker.
     auto *contable = pestana(QStringLiteral("Contabilización"));
-    auto *gk = new QGridLayout(contable);
-    gk->addWidget(new QLabel(QStringLiteral("Dec. 2649"), contable), 0, 1);
-    gk->addWidget(new QLabel(QStringLiteral("NIIF"), contable), 0, 2);
-    for (int i = 0; i < 6; ++i) {
-        for (int k = 1; k <= 2; ++k) {
-            const QString campo = QLatin1String(kCuentas[i][k]);
-            auto *e = new QLineEdit(contable);
-            e->setObjectName(campo);
-            e->setMaxLength(20);
-            m_editores.insert(campo, e);
-            const bool niif = k == 2;
-            disconnect(e, nullptr, this, nullptr);
-            connect(e, &QLineEdit::editingFinished, this, [this, e, campo, niif] {
-                if (m_refrescando || e->text() == m_core->texto(campo)) return;
-                const QString v = CampoCuenta::revise(this, e->text(), m_core->texto(campo), niif);
-                e->setText(v);
-                ponga(campo, v);
-            });
-            e->installEventFilter(this);
-            e->setProperty("cuenta_niif", niif);
-            gk->addWidget(e, 1 + i, k);
-        }
-        gk->addWidget(new QLabel(QString::fromUtf8(kCuentas[i][0]), contable), 1 + i, 0);
-    }
-    gk->setRowStretch(8, 1);
+    cuentas(contable,
+            {{"Cta. cliente", "TERC_CTACLIENTE", "TERC_CTACLIENIIF"},
+             {"Cta. ventas", "TERC_CTAVENTA", "TERC_CTAVTANIIF"},
+             {"Cta. ret. fuente", "TERC_CTARTFTE", "TERC_CTARFTENIIF"},
+             {"Cta. ret. IVA", "TERC_CTARTIVA", "TERC_CTARIVANIIF"},
+             {"Cta. ret. ICA", "TERC_CTARTICA", "TERC_CTARICANIIF"},
+             {"Cta. ret. CREE", "TERC_CTARCREE", "TERC_CTARCREENIIF"}},
+            [](const QString &) { return true; }, false);
     contable->setEnabled(m_core->pestanas_habilitadas);
 
     // "Clasificacion": segment and the Revalid report.
     auto *clas = pestana(QStringLiteral("Clasificacion"));
     auto *gs = new QGridLayout(clas);
-    lista(gs, 0, 0, QStringLiteral("Segmento"), kCliente + "SEGM_COD");
-    elegir(gs, 0, 2, QStringLiteral("TfSegmentos"));
-    gs->addWidget(casilla(clas, QStringLiteral("Reportar Revalid"), kCliente + "CLIE_REVALID"), 1, 1);
+    FormaCampos cl(gs, 3);
+    lista(cl, QStringLiteral("Segmento"), kCliente + "SEGM_COD");
+    elegir(cl, QStringLiteral("TfSegmentos"));
+    casilla(cl, QStringLiteral("Reportar Revalid"), kCliente + "CLIE_REVALID", 1, 1);
     gs->setRowStretch(2, 1);
     gs->setColumnStretch(1, 1);
     if (!m_core->revalid) m_tabs->setTabVisible(m_tabs->indexOf(clas), false);
@@ -421,58 +338,39 @@ FormaCliente::FormaCliente(int modo, QWidget *parent) : FormaRegistro(QStringLit
     // "Instrucciones".
     auto *inst = pestana(QStringLiteral("Instrucciones"));
     auto *gn = new QGridLayout(inst);
-    texto(gn, 0, 0, QStringLiteral("Inst. pedido"), kCliente + "CLIE_PEDIDOS", 255);
-    texto(gn, 1, 0, QStringLiteral("Inst. factura"), kCliente + "CLIE_INSTRUCCIONES", 255);
-    texto(gn, 2, 0, QStringLiteral("Inst. Cartera"), kCliente + "CLIE_INSTCARTERA", 255);
-    texto(gn, 3, 0, QStringLiteral("Inst. Remisión"), kCliente + "CLIE_INSTREM", 300);
-    texto(gn, 4, 0, QStringLiteral("Correo Notificar"), kCliente + "CLIE_NOTIFICA", 100);
+    FormaCampos in(gn, 2);
+    texto(in, QStringLiteral("Inst. pedido"), kCliente + "CLIE_PEDIDOS", 255);
+    texto(in, QStringLiteral("Inst. factura"), kCliente + "CLIE_INSTRUCCIONES", 255);
+    texto(in, QStringLiteral("Inst. Cartera"), kCliente + "CLIE_INSTCARTERA", 255);
+    texto(in, QStringLiteral("Inst. Remisión"), kCliente + "CLIE_INSTREM", 300);
+    texto(in, QStringLiteral("Correo Notificar"), kCliente + "CLIE_NOTIFICA", 100);
     gn->setRowStretch(5, 1);
 
     raiz->addWidget(panel_botones(this, &m_fila));
 
     connect(m_core, &EdicionTercero::cambiado, this, &FormaCliente::refresque);
     connect(m_core, &EdicionTercero::foco, this, &FormaCliente::enfoque);
-    connect(m_core, &EdicionTercero::nombres_habilitados, this, [this](bool on) {
-        for (const char *c : {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"})
-            if (QWidget *w = editor(QLatin1String(c))) w->setEnabled(on);
-    });
     llene_listas();
 }
 
 FormaCliente::~FormaCliente() = default;
-
-QWidget *FormaCliente::pestana(const QString &titulo)
-{
-    auto *w = new QWidget(m_tabs);
-    w->setObjectName(titulo);
-    m_tabs->addTab(w, titulo);
-    return w;
-}
-
-void FormaCliente::llene(QComboBox *c, const QList<QPair<QString, QString>> &l)
-{
-    if (!c) return;
-    c->clear();
-    c->addItem(QString(), QString());
-    for (const auto &p : l) c->addItem(p.first + QStringLiteral(" - ") + p.second, p.first);
-}
 
 void FormaCliente::llene_listas()
 {
     const bool antes = m_refrescando;
     m_refrescando = true;
     auto combo = [this](const char *c) { return qobject_cast<QComboBox *>(editor(kCliente + QLatin1String(c))); };
-    llene(combo("ZONA_COD"), m_core->zonas());
-    llene(combo("VEND_COD"), m_core->vendedores());
-    llene(combo("COBR_COD"), m_core->cobradores());
-    llene(combo("LIPR_COD"), m_core->listas_precio());
+    llene(combo("ZONA_COD"), m_core->zonas(), true);
+    llene(combo("VEND_COD"), m_core->vendedores(), true);
+    llene(combo("COBR_COD"), m_core->cobradores(), true);
+    llene(combo("LIPR_COD"), m_core->listas_precio(), true);
     m_gruposCobro = m_core->grupos_cartera();
-    llene(combo("GRCA_COD"), m_gruposCobro);
-    llene(combo("CLIE_CANAL"), m_core->canales());
-    llene(combo("SEGM_COD"), m_core->segmentos());
+    llene(combo("GRCA_COD"), m_gruposCobro, true);
+    llene(combo("CLIE_CANAL"), m_core->canales(), true);
+    llene(combo("SEGM_COD"), m_core->segmentos(), true);
     const QString zona = m_core->texto_cliente(QStringLiteral("ZONA_COD"));
-    llene(combo("SUBZ_COD"), m_core->subzonas(zona));
-    llene(combo("SECT_COD"), m_core->sectores(zona, m_core->texto_cliente(QStringLiteral("SUBZ_COD"))));
+    llene(combo("SUBZ_COD"), m_core->subzonas(zona), true);
+    llene(combo("SECT_COD"), m_core->sectores(zona, m_core->texto_cliente(QStringLiteral("SUBZ_COD"))), true);
     m_refrescando = antes;
     refresque();
 }

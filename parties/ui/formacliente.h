@@ -42,8 +42,6 @@ protected:
     QHBoxLayout *fila_botones() const { return m_fila; }
     QGridLayout *rejilla_tercero() const { return m_gTercero; }
     QGridLayout *rejilla_cartera() const { return m_gCartera; }
-    // A tab of the window's own, after the shared ones.
-    QWidget *pestana(const QString &titulo);
     virtual void tras_grabar() {}
     // On activation: the catalogs re-read, a city waiting for the current branch.
     virtual void activada();
@@ -66,8 +64,6 @@ protected:
     QPlainTextEdit *m_memo = nullptr;
 
 private:
-    void llene(QComboBox *c, const QList<QPair<QString, QString>> &l);
-
     QGridLayout *m_gTercero = nullptr;
     QGridLayout *m_gCartera = nullptr;
     QHBoxLayout *m_fila = nullptr;

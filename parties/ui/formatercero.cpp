@@ -2,6 +2,7 @@
 #include "platform/digitado.h"
 #include "parties/edtercero.h"
 #include "shell/ui/comunes.h"
+#include "shell/ui/formacampos.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 
@@ -35,7 +36,7 @@ QFrame *panel_flotante(QWidget *padre, const QString &titulo)
 }
 } // namespace
 
-FormaTercero::FormaTercero(int modo, QWidget *parent) : QWidget(parent)
+FormaTercero::FormaTercero(int modo, QWidget *parent) : FormaRegistro(QString(), parent)
 {
     m_core = new EdicionTercero(EdicionTercero::Modo(modo), this);
     auto *raiz = new QVBoxLayout(this);
@@ -45,68 +46,24 @@ FormaTercero::FormaTercero(int modo, QWidget *parent) : QWidget(parent)
     g->setVerticalSpacing(3);
     raiz->addLayout(g);
 
-    // Row 0: origin, NIT, check digit, identification type.
-    auto *origen = new QComboBox(this);
-    origen->addItem(QStringLiteral("Col"), QStringLiteral("C"));
-    origen->addItem(QStringLiteral("Ext"), QStringLiteral("E"));
-    origen->setVisible(m_core->mostrar_origen);
-    origen->setEnabled(modo == EdicionTercero::Nuevo);
-    m_editores.insert(QStringLiteral("TERC_IDEXTR"), origen);
-    connect(origen, &QComboBox::activated, this, [this, origen] { m_core->ponga("TERC_IDEXTR", origen->currentData()); });
-    auto *filaNit = new QHBoxLayout;
-    filaNit->addWidget(origen);
-    auto *nit = new QLineEdit(this);
-    nit->setObjectName(QStringLiteral("TERC_NIT"));
-    nit->setMaxLength(20);
-    if (m_core->solo_digitos) nit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,20}"), nit));
-    nit->setReadOnly(modo != EdicionTercero::Nuevo);
-    filaNit->addWidget(nit, 1);
-    filaNit->addWidget(new QLabel(QStringLiteral("DV"), this));
-    auto *dv = new QLineEdit(this);
-    dv->setObjectName(QStringLiteral("TERC_DV"));
-    dv->setMaxLength(1);
-    dv->setFixedWidth(28);
-    dv->setReadOnly(m_core->dv_solo_lectura);
-    filaNit->addWidget(dv);
-    m_editores.insert(QStringLiteral("TERC_NIT"), nit);
-    m_editores.insert(QStringLiteral("TERC_DV"), dv);
-    for (QLineEdit *e : {nit, dv}) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e] {
-            if (!m_refrescando && e->text() != m_core->texto(e->objectName())) m_core->ponga(e->objectName(), e->text());
-        });
-        connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    }
-    g->addWidget(new QLabel(QStringLiteral("NIT / Ident."), this), 0, 0);
-    g->addLayout(filaNit, 0, 1);
-    auto *tipo = lista(g, 0, 2, QStringLiteral("Tipo ident."), QStringLiteral("TERC_TIPOID"));
-    for (const auto &t : m_core->tipos_id()) tipo->addItem(t.second, t.first);
-
-    texto(g, 1, 0, QStringLiteral("Razón social"), QStringLiteral("TERC_NOM"), 60, 3);
-    texto(g, 2, 0, QStringLiteral("1er. Apellido"), QStringLiteral("TERC_APELLIDO1"), 60);
-    texto(g, 2, 2, QStringLiteral("2do. Apellido"), QStringLiteral("TERC_APELLIDO2"), 60);
-    texto(g, 3, 0, QStringLiteral("1er. Nombre"), QStringLiteral("TERC_NOMBRE1"), 60);
-    texto(g, 3, 2, QStringLiteral("2do. Nombre"), QStringLiteral("TERC_NOMBRE2"), 60);
-    texto(g, 4, 0, QStringLiteral("Ident. DIAN"), QStringLiteral("TERC_NITCONTA"), 20);
-    texto(g, 4, 2, QStringLiteral("DV DIAN"), QStringLiteral("TERC_DVDIAN"), 1);
-    texto(g, 5, 0, QStringLiteral("Actividad"), QStringLiteral("TERC_ACTIVIDAD"), 4);
-    auto *estado = lista(g, 5, 2, QStringLiteral("Estado"), QStringLiteral("TERC_ESTADO"));
+    // Two fields a row.
+    FormaCampos f(g, 4);
+    identificacion(f, modo == EdicionTercero::Nuevo);
+    texto(f, QStringLiteral("Ident. DIAN"), QStringLiteral("TERC_NITCONTA"), 20);
+    texto(f, QStringLiteral("DV DIAN"), QStringLiteral("TERC_DVDIAN"), 1);
+    texto(f, QStringLiteral("Actividad"), QStringLiteral("TERC_ACTIVIDAD"), 4);
+    auto *estado = lista(f, QStringLiteral("Estado"), QStringLiteral("TERC_ESTADO"));
     estado->addItem(QStringLiteral("Activo"), QStringLiteral("S"));
     estado->addItem(QStringLiteral("Inactivo"), QStringLiteral("N"));
-    texto(g, 6, 0, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
-    auto *ciudad = lista(g, 7, 0, QStringLiteral("Ciudad"), QStringLiteral("CIUD_COD"));
-    ciudad->addItem(QString(), QString());
-    for (const auto &c : m_core->ciudades()) ciudad->addItem(c.second, c.first);
-    auto *pais = lista(g, 7, 2, QStringLiteral("País"), QStringLiteral("PAIS_ID"));
-    pais->addItem(QString(), QString());
-    for (const auto &p : m_core->paises()) pais->addItem(p.second, p.first);
-    texto(g, 8, 0, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
-    texto(g, 8, 2, m_core->etiqueta_fax.isEmpty() ? QStringLiteral("Fax") : m_core->etiqueta_fax,
-          QStringLiteral("TERC_FAX"), 25);
-    texto(g, 9, 0, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);
-    texto(g, 9, 2, QStringLiteral("Zona postal"), QStringLiteral("TERC_ZONAPOSTAL"), 8);
-    texto(g, 10, 0, QStringLiteral("E-mail"), QStringLiteral("TERC_EMAIL"), 100, 3);
-    texto(g, 11, 0, QStringLiteral("Contacto"), QStringLiteral("TERC_CONTACTO"), 255, 3);
-    texto(g, 12, 0, QStringLiteral("Aniversario"), QStringLiteral("TERC_ANIV"), 10)->setPlaceholderText("aaaa/mm/dd");
+    texto(f, QStringLiteral("Dirección"), QStringLiteral("TERC_DIR"), 60, 3);
+    ciudad_y_pais(f);
+    texto(f, QStringLiteral("Teléfonos"), QStringLiteral("TERC_TEL"), 40);
+    texto(f, m_core->etiqueta_fax.isEmpty() ? QStringLiteral("Fax") : m_core->etiqueta_fax, QStringLiteral("TERC_FAX"), 25);
+    texto(f, QStringLiteral("Celular"), QStringLiteral("TERC_CEL"), 25);
+    texto(f, QStringLiteral("Zona postal"), QStringLiteral("TERC_ZONAPOSTAL"), 8);
+    texto(f, QStringLiteral("E-mail"), QStringLiteral("TERC_EMAIL"), 100, 3);
+    texto(f, QStringLiteral("Contacto"), QStringLiteral("TERC_CONTACTO"), 255, 3);
+    texto(f, QStringLiteral("Aniversario"), QStringLiteral("TERC_ANIV"), 10)->setPlaceholderText("aaaa/mm/dd");
 
     auto *roles = new QHBoxLayout;
     roles->addWidget(casilla(this, QStringLiteral("Cliente"), QStringLiteral("TERC_CLIE")));
@@ -114,15 +71,14 @@ FormaTercero::FormaTercero(int modo, QWidget *parent) : QWidget(parent)
     roles->addWidget(casilla(this, QStringLiteral("Empleado"), QStringLiteral("TERC_EMPL")));
     roles->addWidget(casilla(this, QStringLiteral("Conductor"), QStringLiteral("TERC_CONDUCTOR")));
     roles->addStretch();
-    g->addLayout(roles, 12, 2, 1, 2);
+    f.ponga(QString(), roles, 2);
 
     auto *obs = new QPlainTextEdit(this);
     obs->setObjectName(QStringLiteral("TERC_OBS"));
     obs->setFixedHeight(44);
     obs->setPlaceholderText(QStringLiteral("Observaciones"));
     m_editores.insert(QStringLiteral("TERC_OBS"), obs);
-    g->addWidget(new QLabel(QStringLiteral("Observ."), this), 13, 0);
-    g->addWidget(obs, 13, 1, 1, 3);
+    f.ponga(QStringLiteral("Observ."), obs, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
@@ -169,72 +125,43 @@ FormaTercero::FormaTercero(int modo, QWidget *parent) : QWidget(parent)
     m_sagrilaft = panel_flotante(this, QStringLiteral("SAGRILAFT"));
     auto *sg = new QGridLayout;
     static_cast<QVBoxLayout *>(m_sagrilaft->layout())->addLayout(sg);
-    texto(sg, 0, 0, QStringLiteral("Fecha"), QStringLiteral("TERC_FECAUTDAT"), 10)->setPlaceholderText("aaaa/mm/dd");
-    texto(sg, 1, 0, QStringLiteral("Activos"), QStringLiteral("TERC_VRACTIVO"), 18);
-    texto(sg, 2, 0, QStringLiteral("Pasivos"), QStringLiteral("TERC_VRPASIVO"), 18);
-    texto(sg, 3, 0, QStringLiteral("Patrimonio"), QStringLiteral("TERC_VRPATRIMO"), 18);
-    texto(sg, 4, 0, QStringLiteral("Ingresos"), QStringLiteral("TERC_VRINGRESO"), 18);
-    texto(sg, 5, 0, QStringLiteral("Egresos"), QStringLiteral("TERC_VREGRESOS"), 18);
-    texto(sg, 6, 0, QStringLiteral("Actualizado por"), QStringLiteral("TERC_ENCAUTDAT"), 60);
+    // One field a row.
+    FormaCampos sa(sg, 2);
+    texto(sa, QStringLiteral("Fecha"), QStringLiteral("TERC_FECAUTDAT"), 10)->setPlaceholderText("aaaa/mm/dd");
+    texto(sa, QStringLiteral("Activos"), QStringLiteral("TERC_VRACTIVO"), 18);
+    texto(sa, QStringLiteral("Pasivos"), QStringLiteral("TERC_VRPASIVO"), 18);
+    texto(sa, QStringLiteral("Patrimonio"), QStringLiteral("TERC_VRPATRIMO"), 18);
+    texto(sa, QStringLiteral("Ingresos"), QStringLiteral("TERC_VRINGRESO"), 18);
+    texto(sa, QStringLiteral("Egresos"), QStringLiteral("TERC_VREGRESOS"), 18);
+    texto(sa, QStringLiteral("Actualizado por"), QStringLiteral("TERC_ENCAUTDAT"), 60);
     auto *seguir2 = new QPushButton(QStringLiteral("Continuar"), m_sagrilaft);
     connect(seguir2, &QPushButton::clicked, m_sagrilaft, &QWidget::hide);
     m_sagrilaft->layout()->addWidget(seguir2);
 
     connect(m_core, &EdicionTercero::cambiado, this, &FormaTercero::refresque);
     connect(m_core, &EdicionTercero::foco, this, &FormaTercero::enfoque);
-    connect(m_core, &EdicionTercero::nombres_habilitados, this, [this](bool on) {
-        for (const char *c : {"TERC_APELLIDO1", "TERC_APELLIDO2", "TERC_NOMBRE1", "TERC_NOMBRE2"})
-            if (QWidget *w = editor(QLatin1String(c))) w->setEnabled(on);
-    });
 }
 
 FormaTercero::~FormaTercero() = default;
 
-QLineEdit *FormaTercero::linea(const QString &campo) const
+void FormaTercero::escrito(QLineEdit *e, const QString &campo)
 {
-    return qobject_cast<QLineEdit *>(editor(campo));
+    if (!m_refrescando && e->text() != m_core->texto(campo)) m_core->ponga(campo, e->text());
 }
 
-QLineEdit *FormaTercero::texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo,
-                               int span)
+void FormaTercero::elegido(const QString &campo, const QVariant &valor)
 {
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *l = new QLabel(etiqueta, padre);
-    auto *e = new QLineEdit(padre);
-    e->setObjectName(campo);
-    e->setMaxLength(largo);
-    g->addWidget(l, fila, col);
-    g->addWidget(e, fila, col + 1, 1, span);
-    m_editores.insert(campo, e);
-    m_etiquetas.insert(campo, l);
-    connect(e, &QLineEdit::editingFinished, this, [this, e, campo] {
-        if (!m_refrescando && e->text() != m_core->texto(campo)) m_core->ponga(campo, e->text());
-    });
-    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    return e;
+    m_core->ponga(campo, valor);
 }
 
-QComboBox *FormaTercero::lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span)
+ClientDataSet &FormaTercero::detalle()
 {
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *c = new QComboBox(padre);
-    c->setObjectName(campo);
-    g->addWidget(new QLabel(etiqueta, padre), fila, col);
-    g->addWidget(c, fila, col + 1, 1, span);
-    m_editores.insert(campo, c);
-    connect(c, &QComboBox::activated, this, [this, c, campo] { m_core->ponga(campo, c->currentData()); });
-    return c;
+    return m_core->ds();
 }
 
-QCheckBox *FormaTercero::casilla(QWidget *padre, const QString &texto, const QString &campo)
+void FormaTercero::ponga_detalle(const QString &columna, const QVariant &valor)
 {
-    auto *c = new QCheckBox(texto, padre);
-    c->setObjectName(campo);
-    m_editores.insert(campo, c);
-    connect(c, &QCheckBox::toggled, this, [this, campo](bool on) {
-        if (!m_refrescando) m_core->ponga(campo, on ? QStringLiteral("S") : QStringLiteral("N"));
-    });
-    return c;
+    m_core->ponga(columna, valor);
 }
 
 void FormaTercero::refresque()
@@ -268,11 +195,6 @@ void FormaTercero::confirme_editores()
         }
         if (EditorCampo::cambio(tipo, ds.value(f), v)) m_core->ponga(it.key(), v);
     }
-}
-
-void FormaTercero::enfoque(const QString &campo)
-{
-    if (QWidget *w = editor(campo)) w->setFocus();
 }
 
 void FormaTercero::Grabar()

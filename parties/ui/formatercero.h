@@ -1,22 +1,16 @@
 #pragma once
 // The editors of one TERCEROS row, shared by "Nuevo tercero" and "Modificar tercero": each editor
 // writes its field through EdicionTercero (so the reactions run) and shows what the row holds.
+// Its fields are declared on the record forms' base, with no role row (no key prefix).
 
-#include <QHash>
-#include <QWidget>
+#include "parties/ui/formaregistro.h"
 
 class EdicionTercero;
-class QCheckBox;
-class QComboBox;
 class QFrame;
-class QGridLayout;
 class QHBoxLayout;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 
-class FormaTercero : public QWidget
+class FormaTercero : public FormaRegistro
 {
     Q_OBJECT
 public:
@@ -24,13 +18,10 @@ public:
     ~FormaTercero() override;
 
     EdicionTercero &core() { return *m_core; }
-    // The editor of a field (QLineEdit, QComboBox, QCheckBox or QPlainTextEdit).
-    QWidget *editor(const QString &campo) const { return m_editores.value(campo); }
-    QLineEdit *linea(const QString &campo) const;
     QFrame *panel_contable() const { return m_contable; }
     QFrame *panel_sagrilaft() const { return m_sagrilaft; }
 
-    void Grabar();
+    void Grabar() override;
     void Cancelar();
     void muestre_contable();
     void muestre_sagrilaft();
@@ -40,22 +31,21 @@ protected:
     // Buttons of the window, on the bottom panel.
     QHBoxLayout *fila_botones() const { return m_fila; }
     virtual void tras_grabar() {}
-    void refresque();
+    void refresque() override;
+    // The lines and the memo typed into write their fields (the base's reactions are not used:
+    // a line writes its own field as typed, a choice is written as it is).
     void confirme_editores();
+    void escrito(QLineEdit *e, const QString &campo) override;
+    void elegido(const QString &campo, const QVariant &valor) override;
+    EdicionTercero &registro() override { return *m_core; }
+    ClientDataSet &detalle() override;
+    void ponga_detalle(const QString &columna, const QVariant &valor) override;
 
     EdicionTercero *m_core;
     QLabel *m_modificado = nullptr;
 
 private:
-    QLineEdit *texto(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int largo, int span = 1);
-    QComboBox *lista(QGridLayout *g, int fila, int col, const QString &etiqueta, const QString &campo, int span = 1);
-    QCheckBox *casilla(QWidget *padre, const QString &texto, const QString &campo);
-    void enfoque(const QString &campo);
-
-    QHash<QString, QWidget *> m_editores;
-    QHash<QString, QLabel *> m_etiquetas;
     QFrame *m_contable;
     QFrame *m_sagrilaft;
     QHBoxLayout *m_fila;
-    bool m_refrescando = false;
 };

@@ -5,6 +5,7 @@
 #include "shell/ui/campocuenta.h"
 #include "shell/ui/catalogos.h"
 #include "shell/ui/comunes.h"
+#include "shell/ui/formacampos.h"
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/datasetmodel.h"
@@ -36,11 +37,11 @@ const QString kProv = QStringLiteral("P.");
 
 
 // The five local accounts that are checked against the chart when typed.
-bool cuenta_validada(const QString &campo)
+bool cuenta_validada(const QString &clave)
 {
-    static const QStringList k = {QStringLiteral("PROV_CTAPAGAR"), QStringLiteral("PROV_CTACAUSA"), QStringLiteral("PROV_CTARTFTE"),
-                                  QStringLiteral("PROV_CTARTIVA"), QStringLiteral("PROV_CTARTICA")};
-    return k.contains(campo);
+    static const QStringList k = {QStringLiteral("P.PROV_CTAPAGAR"), QStringLiteral("P.PROV_CTACAUSA"), QStringLiteral("P.PROV_CTARTFTE"),
+                                  QStringLiteral("P.PROV_CTARTIVA"), QStringLiteral("P.PROV_CTARTICA")};
+    return k.contains(clave);
 }
 
 QGridLayout *grupo(QWidget *padre, QVBoxLayout *en, const QString &titulo)
@@ -66,55 +67,54 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
     // "Identificación ".
     QGridLayout *g = grupo(this, raiz, QStringLiteral("Identificación "));
     m_gId = g;
-    auto *nit = texto(g, 0, 0, QStringLiteral("N.I.T.:"), QStringLiteral("TERC_NIT"), 20);
+    // Two fields a row.
+    FormaCampos id(g, 4);
+    auto *nit = texto(id, QStringLiteral("N.I.T.:"), QStringLiteral("TERC_NIT"), 20);
     nit->setReadOnly(!nuevo);
     if (nuevo && m_core->solo_digitos) nit->setValidator(new QRegularExpressionValidator(QRegularExpression("\\d{0,20}"), nit));
-    auto *dv = texto(g, 0, 2, QStringLiteral("DV:"), QStringLiteral("TERC_DV"), 1);
+    auto *dv = texto(id, QStringLiteral("DV:"), QStringLiteral("TERC_DV"), 1);
     dv->setFixedWidth(28);
     dv->setReadOnly(m_core->dv_solo_lectura);
-    auto *tipo = lista(g, 1, 0, QStringLiteral("Tipo:"), QStringLiteral("TERC_TIPOID"), 3);
+    auto *tipo = lista(id, QStringLiteral("Tipo:"), QStringLiteral("TERC_TIPOID"), 3);
     for (const auto &t : m_core->tipos_id()) tipo->addItem(t.second, t.first);
-    texto(g, 2, 0, QStringLiteral("1er. apellido:"), QStringLiteral("TERC_APELLIDO1"), 60);
-    texto(g, 2, 2, QStringLiteral("2do. apellido:"), QStringLiteral("TERC_APELLIDO2"), 60);
-    texto(g, 3, 0, QStringLiteral("1er. nombre:"), QStringLiteral("TERC_NOMBRE1"), 60);
-    texto(g, 3, 2, QStringLiteral("2do. nombre:"), QStringLiteral("TERC_NOMBRE2"), 60);
-    texto(g, 4, 0, QStringLiteral("Razon social:"), QStringLiteral("TERC_NOM"), 60, 3);
+    texto(id, QStringLiteral("1er. apellido:"), QStringLiteral("TERC_APELLIDO1"), 60);
+    texto(id, QStringLiteral("2do. apellido:"), QStringLiteral("TERC_APELLIDO2"), 60);
+    texto(id, QStringLiteral("1er. nombre:"), QStringLiteral("TERC_NOMBRE1"), 60);
+    texto(id, QStringLiteral("2do. nombre:"), QStringLiteral("TERC_NOMBRE2"), 60);
+    texto(id, QStringLiteral("Razon social:"), QStringLiteral("TERC_NOM"), 60, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pestanas"));
     raiz->addWidget(m_tabs, 1);
-    auto pestana = [this](const QString &titulo) {
-        auto *w = new QWidget(m_tabs);
-        w->setObjectName(titulo.trimmed());
-        m_tabs->addTab(w, titulo);
-        return w;
-    };
 
     // "Ubicación ", "Pagos" and "Observaciones ".
     QWidget *general = pestana(QStringLiteral("Ubicación y pagos"));
     auto *vg = new QVBoxLayout(general);
     vg->setContentsMargins(2, 2, 2, 2);
     QGridLayout *u = grupo(general, vg, QStringLiteral("Ubicación "));
-    texto(u, 0, 0, QStringLiteral("Dirección:"), QStringLiteral("TERC_DIR"), 60, 4);
-    lista(u, 1, 0, QStringLiteral("Ciudad:"), QStringLiteral("CIUD_COD"));
-    elegir(u, 1, 2, QStringLiteral("Tfciudades"));
-    lista(u, 1, 3, QStringLiteral("País:"), QStringLiteral("PAIS_ID"));
-    elegir(u, 1, 5, QStringLiteral("Tfpaises"));
-    texto(u, 2, 0, QStringLiteral("Teléfonos:"), QStringLiteral("TERC_TEL"), 40);
-    texto(u, 2, 3, QStringLiteral("Whatsapp:"), QStringLiteral("TERC_FAX"), 25);
-    texto(u, 3, 0, QStringLiteral("Celular:"), QStringLiteral("TERC_CEL"), 25);
-    texto(u, 3, 3, QStringLiteral("e-mail:"), QStringLiteral("TERC_EMAIL"), 100);
-    texto(u, 4, 0, QStringLiteral("Email F.E.:"), QStringLiteral("TERC_EMAILFE"), 100);
-    texto(u, 4, 3, QStringLiteral("Contacto:"), QStringLiteral("TERC_CONTACTO"), 60);
-    texto(u, 5, 0, QStringLiteral("Matrícula:"), QStringLiteral("TERC_MATRICULA"), 20);
-    texto(u, 5, 3, QStringLiteral("Z.P.:"), QStringLiteral("TERC_ZONAPOSTAL"), 10);
+    // Two fields a row (columns 0 and 3), a catalog button after a list.
+    FormaCampos ub(u, 6);
+    texto(ub, QStringLiteral("Dirección:"), QStringLiteral("TERC_DIR"), 60, 4);
+    lista(ub, QStringLiteral("Ciudad:"), QStringLiteral("CIUD_COD"), 1, 0);
+    elegir(ub, QStringLiteral("Tfciudades"));
+    lista(ub, QStringLiteral("País:"), QStringLiteral("PAIS_ID"));
+    elegir(ub, QStringLiteral("Tfpaises"));
+    pares(ub, {{"Teléfonos:", "TERC_TEL", 40},
+               {"Whatsapp:", "TERC_FAX", 25},
+               {"Celular:", "TERC_CEL", 25},
+               {"e-mail:", "TERC_EMAIL", 100},
+               {"Email F.E.:", "TERC_EMAILFE", 100},
+               {"Contacto:", "TERC_CONTACTO", 60},
+               {"Matrícula:", "TERC_MATRICULA", 20},
+               {"Z.P.:", "TERC_ZONAPOSTAL", 10}});
     u->setColumnStretch(1, 1);
     u->setColumnStretch(4, 1);
     QGridLayout *pg = grupo(general, vg, QStringLiteral("Pagos"));
-    lista(pg, 0, 0, QStringLiteral("Banco:"), kProv + "PROV_BANCO");
-    QPushButton *bancos = elegir(pg, 0, 2, QStringLiteral("Tfbancos"));
+    FormaCampos pa(pg, 6);
+    lista(pa, QStringLiteral("Banco:"), kProv + "PROV_BANCO");
+    QPushButton *bancos = elegir(pa, QStringLiteral("Tfbancos"));
     disconnect(bancos, &QPushButton::clicked, nullptr, nullptr);
     connect(bancos, &QPushButton::clicked, this, [this] {
         // The banks need their own right.
@@ -125,13 +125,13 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
         }
         abra_catalogo(QStringLiteral("Tfbancos"));
     });
-    auto *tcta = lista(pg, 0, 3, QStringLiteral("Tipo cuenta:"), kProv + "PROV_TIPOCTA");
+    auto *tcta = lista(pa, QStringLiteral("Tipo cuenta:"), kProv + "PROV_TIPOCTA");
     tcta->addItem(QString(), QString());
     // The account type is stored by one letter: savings, current, collection agreement.
     const QStringList letras = {QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("R")};
     for (int i = 0; i < 3; ++i) tcta->addItem(RegistroProveedor::tipos_cuenta().at(i), letras.at(i));
-    texto(pg, 1, 0, QStringLiteral("Cuenta:"), kProv + "PROV_CUENTA", 30);
-    texto(pg, 2, 0, QStringLiteral("Observaciones de pago:"), kProv + "PROV_OBSPAGO", 200, 4);
+    texto(pa, QStringLiteral("Cuenta:"), kProv + "PROV_CUENTA", 30, 1, 0);
+    texto(pa, QStringLiteral("Observaciones de pago:"), kProv + "PROV_OBSPAGO", 200, 4, 0);
     pg->setColumnStretch(1, 1);
     pg->setColumnStretch(4, 1);
     auto *obs = new QGroupBox(QStringLiteral("Observaciones "), general);
@@ -150,22 +150,23 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
     QWidget *clas = pestana(QStringLiteral("Clasificación"));
     auto *gc = new QGridLayout(clas);
     gc->setVerticalSpacing(2);
-    texto(gc, 0, 0, QStringLiteral("Código:"), kProv + "PROV_COD", 20);
-    lista(gc, 0, 3, QStringLiteral("Grupo:"), kProv + "GRPR_COD");
-    elegir(gc, 0, 5, QStringLiteral("Tfgruprov"));
-    texto(gc, 1, 0, QStringLiteral("Contacto ventas:"), kProv + "PROV_VENDEDOR", 60);
-    texto(gc, 1, 3, QStringLiteral("Contacto cartera:"), kProv + "PROV_CARTERA", 60);
-    texto(gc, 2, 0, QStringLiteral("Días entrega:"), kProv + "PROV_DIASE", 6);
-    texto(gc, 2, 3, QStringLiteral("Días pago:"), kProv + "PROV_DIASPAGO", 6);
-    texto(gc, 3, 0, QStringLiteral("Actividad económica:"), QStringLiteral("TERC_ACTIVIDAD"), 10);
-    texto(gc, 3, 3, QStringLiteral("Cupo crédito:"), kProv + "PROV_CUPO", 18);
-    texto(gc, 4, 0, QStringLiteral("Días Dto.P.Pago:"), kProv + "PROV_DTOPPAGD", 6);
-    texto(gc, 4, 3, QStringLiteral("Porc. Dto.P.Pago:"), kProv + "PROV_DTOPPAGP", 10);
-    texto(gc, 5, 0, QStringLiteral("Servidor replica:"), kProv + "PROV_SERVIDOR", 255, 4);
-    texto(gc, 6, 0, QStringLiteral("Pedido mínimo:"), kProv + "PROV_ORDMIN", 18);
-    gc->addWidget(casilla(clas, QStringLiteral("Factura con impuetsos incluidos"), kProv + "PROV_IMPINC"), 6, 3, 1, 3);
+    FormaCampos cl(gc, 6);
+    texto(cl, QStringLiteral("Código:"), kProv + "PROV_COD", 20);
+    lista(cl, QStringLiteral("Grupo:"), kProv + "GRPR_COD", 1, 3);
+    elegir(cl, QStringLiteral("Tfgruprov"));
+    pares(cl, {{"Contacto ventas:", "P.PROV_VENDEDOR", 60},
+               {"Contacto cartera:", "P.PROV_CARTERA", 60},
+               {"Días entrega:", "P.PROV_DIASE", 6},
+               {"Días pago:", "P.PROV_DIASPAGO", 6},
+               {"Actividad económica:", "TERC_ACTIVIDAD", 10},
+               {"Cupo crédito:", "P.PROV_CUPO", 18},
+               {"Días Dto.P.Pago:", "P.PROV_DTOPPAGD", 6},
+               {"Porc. Dto.P.Pago:", "P.PROV_DTOPPAGP", 10}});
+    texto(cl, QStringLiteral("Servidor replica:"), kProv + "PROV_SERVIDOR", 255, 4, 0);
+    texto(cl, QStringLiteral("Pedido mínimo:"), kProv + "PROV_ORDMIN", 18, 1, 0);
+    casilla(cl, QStringLiteral("Factura con impuetsos incluidos"), kProv + "PROV_IMPINC", 3, 3);
     if (!nuevo) {
-        auto *r = texto(gc, 7, 0, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 4);
+        auto *r = texto(cl, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 4, 0);
         r->setReadOnly(true);
         // A second editor of the field: it shows the responsibilities chosen under "Retenciones".
         r->setObjectName(QStringLiteral("TERC_RESPRUT_clasificacion"));
@@ -181,14 +182,18 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
     QWidget *ret = pestana(QStringLiteral("Retenciones"));
     auto *gr = new QGridLayout(ret);
     gr->setVerticalSpacing(2);
-    texto(gr, 0, 0, QStringLiteral("Porcentaje retención:"), kProv + "PROV_RETEFTE", 10);
-    texto(gr, 0, 2, QStringLiteral("Base mínima:"), kProv + "PROV_RTFTEBASE", 18);
-    texto(gr, 1, 0, QStringLiteral("Porcentaje ReteIVA:"), kProv + "PROV_RTEIVA", 10);
-    texto(gr, 1, 2, QStringLiteral("Base mínima:"), kProv + "PROV_RTIVABASE", 18);
-    texto(gr, 2, 0, QStringLiteral("Porcentaje ReteICA:"), kProv + "PROV_RTEICA", 10);
-    texto(gr, 2, 2, QStringLiteral("Base mínima:"), kProv + "PROV_RTICABASE", 18);
-    texto(gr, 3, 0, QStringLiteral("Porcentaje AutoRenta:"), kProv + "PROV_RTCREE", 10);
-    auto *regimen = lista(gr, 3, 2, QStringLiteral("Régimen:"), QStringLiteral("TERC_REGIMEN"));
+    // Two fields a row.
+    FormaCampos re(gr, 4);
+    pares(re,
+          {{"Porcentaje retención:", "P.PROV_RETEFTE", 10},
+           {"Base mínima:", "P.PROV_RTFTEBASE", 18},
+           {"Porcentaje ReteIVA:", "P.PROV_RTEIVA", 10},
+           {"Base mínima:", "P.PROV_RTIVABASE", 18},
+           {"Porcentaje ReteICA:", "P.PROV_RTEICA", 10},
+           {"Base mínima:", "P.PROV_RTICABASE", 18},
+           {"Porcentaje AutoRenta:", "P.PROV_RTCREE", 10}},
+          2);
+    auto *regimen = lista(re, QStringLiteral("Régimen:"), QStringLiteral("TERC_REGIMEN"));
     regimen->addItem(QString(), QString());
     for (const QString &r : RegistroProveedor::regimenes()) regimen->addItem(r, r);
     auto *marcas = new QGridLayout;
@@ -198,16 +203,16 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
                                        {"Resp.Imp.Beb.Azuc.", "P.PROV_IMPBA"}};
     for (int i = 0; i < 7; ++i)
         marcas->addWidget(casilla(ret, QString::fromUtf8(casillas[i][0]), QLatin1String(casillas[i][1])), i / 2, i % 2);
-    gr->addLayout(marcas, 4, 0, 1, 4);
+    re.ponga(QString(), marcas, 4);
     if (!nuevo) {
-        auto *resp = texto(gr, 5, 0, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 2);
+        auto *resp = texto(re, QStringLiteral("Responsabilidades"), QStringLiteral("TERC_RESPRUT"), 60, 2);
         resp->setReadOnly(true);
         auto *b = new QPushButton(QStringLiteral("..."), ret);
         b->setObjectName(QStringLiteral("Responsabilidades"));
         b->setFixedWidth(28);
         connect(b, &QPushButton::clicked, this, &FormaProveedor::Responsabilidades);
-        gr->addWidget(b, 5, 3, Qt::AlignLeft);
-        gr->addWidget(cree_responsabilidades(ret), 6, 1, 1, 3);
+        re.ponga(QString(), b, 1, -1, Qt::AlignLeft);
+        re.ponga(QString(), cree_responsabilidades(ret), 3, 1);
     }
     gr->setColumnStretch(1, 1);
     gr->setColumnStretch(3, 1);
@@ -215,57 +220,32 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
 
     // "Contabilización ": "?" searches the chart, a double click opens its picker.
     QWidget *contable = pestana(QStringLiteral("Contabilización "));
-    auto *gk = new QGridLayout(contable);
-    gk->addWidget(new QLabel(QStringLiteral("Dec. 2649"), contable), 0, 1);
-    gk->addWidget(new QLabel(QStringLiteral("NIIF"), contable), 0, 2);
-    const char *const cuentas[][3] = {{"Cuenta x pagar:", "PROV_CTAPAGAR", "PROV_CTAPAGNIIF"},
-                                      {"Cuenta gasto:", "PROV_CTACAUSA", "PROV_CTACAUSANIIF"},
-                                      {"Retencion fuente:", "PROV_CTARTFTE", "PROV_CTARFTENIIF"},
-                                      {"Retención I.V.A.:", "PROV_CTARTIVA", "PROV_CTARIVANIIF"},
-                                      {"Retención ICA:", "PROV_CTARTICA", "PROV_CTARICANIIF"},
-                                      {"AutoRenta:", "PROV_CTARTCREE", "PROV_CTARCREENIIF"}};
-    for (int i = 0; i < 6; ++i) {
-        gk->addWidget(new QLabel(QString::fromUtf8(cuentas[i][0]), contable), 1 + i, 0);
-        cuenta(gk, 1 + i, 1, QLatin1String(cuentas[i][1]), false);
-        cuenta(gk, 1 + i, 2, QLatin1String(cuentas[i][2]), true);
-    }
-    gk->setRowStretch(8, 1);
+    cuentas(contable,
+            {{"Cuenta x pagar:", "P.PROV_CTAPAGAR", "P.PROV_CTAPAGNIIF"},
+             {"Cuenta gasto:", "P.PROV_CTACAUSA", "P.PROV_CTACAUSANIIF"},
+             {"Retencion fuente:", "P.PROV_CTARTFTE", "P.PROV_CTARFTENIIF"},
+             {"Retención I.V.A.:", "P.PROV_CTARTIVA", "P.PROV_CTARIVANIIF"},
+             {"Retención ICA:", "P.PROV_CTARTICA", "P.PROV_CTARICANIIF"},
+             {"AutoRenta:", "P.PROV_CTARTCREE", "P.PROV_CTARCREENIIF"}},
+            cuenta_validada, true);
 
     // "Contactos".
     QWidget *contactos = pestana(QStringLiteral("Contactos"));
-    auto *vc = new QVBoxLayout(contactos);
-    m_gContactos = new DbGrid(contactos);
-    m_gContactos->setObjectName(QStringLiteral("contactos"));
-    m_gContactos->setDataSet(&m_core->contactos(), {"TECC_NOMBRE", "TECC_CARGO", "TECC_TELEFONOS", "TECC_EMAIL", "TECC_FAX", "TECC_CEL"},
-                             {"Nombre", "Cargo", "Teléfonos", "e-mail", "Whatsapp", "Móvil"});
-    m_gContactos->dataSetModel()->setEditable(true);
-    m_gContactos->setSortingEnabled(false);
-    m_gContactos->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_gContactos->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed);
-    estilo_grilla(m_gContactos);
-    vc->addWidget(m_gContactos);
-    auto *nuevoContacto = new QPushButton(QStringLiteral("+ Contacto"), contactos);
-    nuevoContacto->setObjectName(QStringLiteral("NuevoContacto"));
-    connect(nuevoContacto, &QPushButton::clicked, this, [this] {
-        m_core->nuevo_contacto();
-        m_core->contactos().post();
-        m_gContactos->dataSetModel()->reset();
-        m_gContactos->setCurrentIndex(m_gContactos->model()->index(m_core->contactos().recNo(), 0));
-        m_gContactos->setFocus();
-    });
-    vc->addWidget(nuevoContacto, 0, Qt::AlignLeft);
+    m_gContactos = cree_contactos(contactos, m_core->contactos(), {"Nombre", "Cargo", "Teléfonos", "e-mail", "Whatsapp", "Móvil"},
+                                  [this] { m_core->nuevo_contacto(); });
 
     // "Otros datos": SAGRILAFT.
     QWidget *otros = pestana(QStringLiteral("Otros datos"));
     auto *vx = new QVBoxLayout(otros);
     QGridLayout *gs = grupo(otros, vx, QStringLiteral("SAGRILAFT"));
-    texto(gs, 0, 0, QStringLiteral("Vr. Activos:"), QStringLiteral("TERC_VRACTIVO"), 18);
-    texto(gs, 0, 2, QStringLiteral("Vr. Pasivos:"), QStringLiteral("TERC_VRPASIVO"), 18);
-    texto(gs, 1, 0, QStringLiteral("Vr. Patrimonio:"), QStringLiteral("TERC_VRPATRIMO"), 18);
-    texto(gs, 1, 2, QStringLiteral("Vr. Ingresos:"), QStringLiteral("TERC_VRINGRESO"), 18);
-    texto(gs, 2, 0, QStringLiteral("Vr. Egresos:"), QStringLiteral("TERC_VREGRESOS"), 18);
-    texto(gs, 3, 0, QStringLiteral("Actualizado por:"), QStringLiteral("TERC_ENCAUTDAT"), 60);
-    texto(gs, 3, 2, QStringLiteral("Fecha:"), QStringLiteral("TERC_FECAUTDAT"), 10)->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
+    FormaCampos sa(gs, 4);
+    texto(sa, QStringLiteral("Vr. Activos:"), QStringLiteral("TERC_VRACTIVO"), 18);
+    texto(sa, QStringLiteral("Vr. Pasivos:"), QStringLiteral("TERC_VRPASIVO"), 18);
+    texto(sa, QStringLiteral("Vr. Patrimonio:"), QStringLiteral("TERC_VRPATRIMO"), 18);
+    texto(sa, QStringLiteral("Vr. Ingresos:"), QStringLiteral("TERC_VRINGRESO"), 18);
+    texto(sa, QStringLiteral("Vr. Egresos:"), QStringLiteral("TERC_VREGRESOS"), 18);
+    texto(sa, QStringLiteral("Actualizado por:"), QStringLiteral("TERC_ENCAUTDAT"), 60, 1, 0);
+    texto(sa, QStringLiteral("Fecha:"), QStringLiteral("TERC_FECAUTDAT"), 10)->setPlaceholderText(QStringLiteral("aaaa/mm/dd"));
     vx->addStretch();
 
     // The registration line and the buttons.
@@ -292,47 +272,17 @@ FormaProveedor::FormaProveedor(int modo, QWidget *parent) : FormaRegistro(QStrin
 
 FormaProveedor::~FormaProveedor() = default;
 
-QLineEdit *FormaProveedor::cuenta(QGridLayout *g, int fila, int col, const QString &campo, bool niif)
-{
-    QWidget *padre = g->parentWidget() ? g->parentWidget() : this;
-    auto *e = new QLineEdit(padre);
-    const QString clave = kProv + campo;
-    e->setObjectName(clave);
-    e->setMaxLength(20);
-    m_editores.insert(clave, e);
-    connect(e, &QLineEdit::editingFinished, this, [this, e, campo, clave, niif] {
-        if (m_refrescando || e->text() == m_core->texto_proveedor(campo)) return;
-        const QString v = cuenta_validada(campo) ? CampoCuenta::revise(this, e->text(), m_core->texto_proveedor(campo), niif)
-                                                 : e->text().trimmed();
-        e->setText(v);
-        ponga(clave, v);
-    });
-    connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-    e->installEventFilter(this);
-    e->setProperty("cuenta_niif", niif);
-    g->addWidget(e, fila, col);
-    return e;
-}
-
-void FormaProveedor::llene(QComboBox *c, const QList<QPair<QString, QString>> &l)
-{
-    if (!c) return;
-    c->clear();
-    c->addItem(QString(), QString());
-    for (const auto &p : l) c->addItem(p.second, p.first);
-}
-
 void FormaProveedor::llene_listas()
 {
     const bool antes = m_refrescando;
     m_refrescando = true;
     auto combo = [this](const QString &c) { return qobject_cast<QComboBox *>(editor(c)); };
     FbConnection::guarded([&] {
-        llene(combo(QStringLiteral("CIUD_COD")), m_core->ciudades());
-        llene(combo(QStringLiteral("PAIS_ID")), m_core->paises());
+        llene(combo(QStringLiteral("CIUD_COD")), m_core->ciudades(), false);
+        llene(combo(QStringLiteral("PAIS_ID")), m_core->paises(), false);
     });
-    llene(combo(kProv + "GRPR_COD"), m_core->grupos());
-    llene(combo(kProv + "PROV_BANCO"), m_core->bancos());
+    llene(combo(kProv + "GRPR_COD"), m_core->grupos(), false);
+    llene(combo(kProv + "PROV_BANCO"), m_core->bancos(), false);
     m_refrescando = antes;
     refresque();
 }

@@ -52,9 +52,6 @@ protected:
     QPlainTextEdit *m_obs = nullptr;
 
 private:
-    void llene(QComboBox *c, const QList<QPair<QString, QString>> &l);
-    QLineEdit *cuenta(QGridLayout *g, int fila, int col, const QString &campo, bool niif);
-    void abra_banco_o_catalogo(const QString &clase);
 
     QGridLayout *m_gId = nullptr;
     QHBoxLayout *m_fila = nullptr;

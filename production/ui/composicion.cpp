@@ -1,5 +1,6 @@
 #include "production/ui/composicion.h"
 
+#include "shell/ui/formacampos.h"
 #include "shell/ui/navegador.h"
 #include "parties/ui/catalogos.h"
 #include "shell/ui/comunes.h"
@@ -170,18 +171,12 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     auto *v = new QVBoxLayout(this);
     v->setContentsMargins(4, 4, 4, 0);
     v->setSpacing(2);
-    auto caja = [&](QGridLayout *g, const char *titulo, const char *nombre, int fila, int col, int ancho = 60,
-                    int largo = 0) {
-        QLabel *l = nullptr;
-        if (*titulo) {
-            l = new QLabel(t(titulo), this);
-            g->addWidget(l, fila, col);
-        }
+    auto caja = [&](FormaCampos &f, const char *titulo, const char *nombre, int lugar = -1, int ancho = 60, int largo = 0) {
         auto *e = new QLineEdit(this);
         e->setObjectName(t(nombre));
         if (ancho > 0) e->setFixedWidth(ancho);
         if (largo > 0) e->setMaxLength(largo);
-        g->addWidget(e, fila, col + 1);
+        QLabel *l = f.ponga(t(titulo), e, 1, lugar);
         m_cajas.insert(t(nombre), e);
         if (l) e->setProperty("etiqueta", QVariant::fromValue<QObject *>(l));
         e->installEventFilter(this);
@@ -196,31 +191,32 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     auto *cab = new QGridLayout;
     cab->setHorizontalSpacing(4);
     cab->setVerticalSpacing(2);
-    cab->addWidget(new QLabel(t("Producto:"), this), 0, 0);
+    // Eight columns: a caption and its box, a unit after a box.
+    FormaCampos h(cab, 8);
     auto *codigo = new QLineEdit(m_core->producto(), this);
     codigo->setObjectName(t("producto"));
     codigo->setReadOnly(true);
     codigo->setFocusPolicy(Qt::NoFocus);
     codigo->setFixedWidth(110);
-    cab->addWidget(codigo, 0, 1);
+    h.ponga(t("Producto:"), codigo);
     auto *des = new QLineEdit(m_core->descripcion(), this);
     des->setObjectName(t("descripcion"));
     des->setReadOnly(true);
     des->setFocusPolicy(Qt::NoFocus);
-    cab->addWidget(des, 0, 2, 1, 6);
-    caja(cab, "Ciclo:", "ciclo", 1, 0);
+    h.ponga(QString(), des, 6);
+    caja(h, "Ciclo:", "ciclo");
     auto *seg = new QLabel(t("seg."), this);
-    cab->addWidget(seg, 1, 2);
-    caja(cab, "Merma:", "merma", 1, 3);
+    h.ponga(QString(), seg);
+    caja(h, "Merma:", "merma");
     auto *pc = new QLabel(t("%"), this);
-    cab->addWidget(pc, 1, 5);
-    caja(cab, "Código material sobrante:", "sobrante", 2, 0, 110, 20);
-    caja(cab, "Porc:", "porcsobr", 2, 3);
-    cab->addWidget(casilla("Reusable en la orden", "reusob"), 2, 5, 1, 3);
-    caja(cab, "% Utilidad:", "utilp", 3, 0);
-    caja(cab, "G.transporte:", "gastost", 3, 3);
-    caja(cab, "Otros gastos:", "ogastos", 3, 5);
-    caja(cab, "", "otrosg", 3, 6, 0, 60);
+    h.ponga(QString(), pc);
+    caja(h, "Código material sobrante:", "sobrante", 0, 110, 20);
+    caja(h, "Porc:", "porcsobr", 3);
+    h.ponga(QString(), casilla("Reusable en la orden", "reusob"), 3);
+    caja(h, "% Utilidad:", "utilp");
+    caja(h, "G.transporte:", "gastost", 3);
+    caja(h, "Otros gastos:", "ogastos");
+    caja(h, "", "otrosg", -1, 0, 60);
     cab->setColumnStretch(7, 1);
     v->addLayout(cab);
     auto *marcas = new QGridLayout;
@@ -290,9 +286,10 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     };
     v->addLayout(navegue(m_comp, [this] { m_core->nuevo_componente(); }, [this] { m_core->borre_componente(); }));
     auto *mp = new QGridLayout;
-    mp->addWidget(new QLabel(t("Porcentaje seguridad:"), this), 0, 0);
-    caja(mp, "", "porsegmp", 0, 0);
-    mp->addWidget(new QLabel(t("Matería prima"), this), 0, 2);
+    FormaCampos p(mp, 4);
+    p.ponga(QString(), new QLabel(t("Porcentaje seguridad:"), this));
+    caja(p, "", "porsegmp");
+    p.ponga(QString(), new QLabel(t("Matería prima"), this));
     mp->setColumnStretch(3, 1);
     v->addLayout(mp);
 
@@ -328,8 +325,9 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     izq->addWidget(m_mano, 1);
     izq->addLayout(navegue(m_mano, [this] { m_core->nuevo_mano_obra(); }, [this] { m_core->mano_obra().remove(); }));
     auto *mo = new QGridLayout;
-    caja(mo, "Porcentaje seguridad:", "porsegmo", 0, 0);
-    caja(mo, "Porc.G.Fabricación:", "porgfab", 0, 2);
+    FormaCampos o(mo, 4);
+    caja(o, "Porcentaje seguridad:", "porsegmo");
+    caja(o, "Porc.G.Fabricación:", "porgfab");
     mo->setColumnStretch(4, 1);
     izq->addLayout(mo);
     costosFila->addLayout(izq, 11);
@@ -348,7 +346,8 @@ Tfarticulosprod::Tfarticulosprod(QWidget *parent) : QWidget(parent)
     der->addWidget(m_procesos, 1);
     der->addLayout(navegue(m_procesos, [this] { m_core->nuevo_proceso(); }, [this] { m_core->procesos().remove(); }));
     auto *og = new QGridLayout;
-    caja(og, "Porcentaje seguridad:", "porsegog", 0, 0);
+    FormaCampos g(og, 2);
+    caja(g, "Porcentaje seguridad:", "porsegog");
     og->setColumnStretch(2, 1);
     der->addLayout(og);
     costosFila->addLayout(der, 7);

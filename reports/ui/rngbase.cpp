@@ -7,6 +7,7 @@
 #include "platform/fbconnection.h"
 #include "parties/dmter.h"
 #include "reports/ejecucioninforme.h"
+#include "shell/ui/formacampos.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "shell/ui/ventanas.h"
@@ -56,8 +57,12 @@ void TfrngBase::construya()
     auto *raiz = new QVBoxLayout(this);
     auto *rangos = new QGridLayout;
     raiz->addLayout(rangos);
-    int fila = 0;
-    auto etiqueta = [&](const QString &t) { rangos->addWidget(new QLabel(t, this), fila, 0); };
+    // A row a range: its caption, the "from" and the "to" (or one box over both).
+    FormaCampos f(rangos, 3);
+    const auto fila = [&](const QString &t, QWidget *a, QWidget *b = nullptr, int ancho = 1) {
+        f.ponga(t, a, ancho, 0);
+        if (b) f.ponga(QString(), b);
+    };
     auto combo = [&](const char *nombre) {
         auto *c = new QComboBox(this);
         c->setObjectName(QLatin1String(nombre));
@@ -65,12 +70,9 @@ void TfrngBase::construya()
         return c;
     };
     auto par = [&](const QString &t, QComboBox *&a, QComboBox *&b, const char *na, const char *nb, bool llena = true) {
-        etiqueta(t);
         a = combo(na);
         b = combo(nb);
-        rangos->addWidget(a, fila, 1);
-        rangos->addWidget(b, fila, 2);
-        ++fila;
+        fila(t, a, b);
         if (!llena) return;
         // An empty "to" takes the "from" when the "from" changes.
         connect(a, &QComboBox::currentIndexChanged, this, [a, b] {
@@ -86,8 +88,8 @@ void TfrngBase::construya()
         const bool oculta = m_controles.agenciaOculta && fdm->sucursal != 0;
         l->setVisible(!oculta);
         m_agenciaBox->setVisible(!oculta);
-        rangos->addWidget(l, fila, 0);
-        rangos->addWidget(m_agenciaBox, fila++, 1, 1, 2);
+        f.ponga(QString(), l, 1, 0);
+        f.ponga(QString(), m_agenciaBox, 2);
     }
     if (m_controles.vendedores) {
         par(QStringLiteral("Vendedores:"), m_vendIni, m_vendFin, "VendIni", "VendFin");
@@ -95,7 +97,6 @@ void TfrngBase::construya()
         m_vendFin->setToolTip(QStringLiteral("Rango de vendedores: hasta"));
     }
     auto edits = [&](const QString &t, const char *na, const char *nb, int largo) {
-        etiqueta(t);
         auto *a = new QLineEdit(this);
         a->setObjectName(QLatin1String(na));
         auto *b = new QLineEdit(this);
@@ -104,32 +105,27 @@ void TfrngBase::construya()
             l->setMaxLength(largo);
             vigile_texto(l, t.chopped(1));
         }
-        rangos->addWidget(a, fila, 1);
-        rangos->addWidget(b, fila++, 2);
+        fila(t, a, b);
         return std::pair{a, b};
     };
     auto fechas = [&](const QString &t, CampoFecha *&a, CampoFecha *&b, const char *na, const char *nb) {
-        etiqueta(t);
         a = new CampoFecha(t.chopped(1), this);
         a->setObjectName(QLatin1String(na));
         b = new CampoFecha(t.chopped(1), this);
         b->setObjectName(QLatin1String(nb));
-        rangos->addWidget(a, fila, 1);
-        rangos->addWidget(b, fila++, 2);
+        fila(t, a, b);
     };
     m_desde = new QLineEdit(this);
     m_desde->setObjectName(QStringLiteral("EDesde"));
     m_hasta = new QLineEdit(this);
     m_hasta->setObjectName(QStringLiteral("EHasta"));
     if (m_controles.articulos) {
-        etiqueta(QStringLiteral("Artículos:"));
         for (QLineEdit *l : {m_desde, m_hasta}) {
             l->setMaxLength(20);
             vigile_texto(l, QStringLiteral("Artículos"));
             if (m_controles.buscaArticulo) l->setToolTip(QStringLiteral("Doble clic: buscar artículo"));
         }
-        rangos->addWidget(m_desde, fila, 1);
-        rangos->addWidget(m_hasta, fila++, 2);
+        fila(QStringLiteral("Artículos:"), m_desde, m_hasta);
     } else {
         m_desde->hide();
         m_hasta->hide();
@@ -162,7 +158,6 @@ void TfrngBase::construya()
     if (m_controles.vencimiento) {
         auto *l = new QLabel(QStringLiteral("Vencimientos:"), this);
         l->setObjectName(QStringLiteral("lblVence"));
-        rangos->addWidget(l, fila, 0);
         const int y = QDate::currentDate().year();
         m_venIni = new CampoFecha(QStringLiteral("Vencimientos"), this);
         m_venIni->setDate(QDate(y, 1, 1));
@@ -170,8 +165,9 @@ void TfrngBase::construya()
         m_venFin = new CampoFecha(QStringLiteral("Vencimientos"), this);
         m_venFin->setDate(QDate(y, 12, 31));
         m_venFin->setObjectName(QStringLiteral("VenFin"));
-        rangos->addWidget(m_venIni, fila, 1);
-        rangos->addWidget(m_venFin, fila++, 2);
+        f.ponga(QString(), l, 1, 0);
+        f.ponga(QString(), m_venIni);
+        f.ponga(QString(), m_venFin);
     }
     // A range the dialog lacks still has its (hidden) lookups, so its defaults travel.
     auto oculto = [&](QComboBox *&a, QComboBox *&b, const char *na, const char *nb) {
@@ -188,7 +184,6 @@ void TfrngBase::construya()
     else oculto(m_marIni, m_marFin, "MarIni", "MarFin");
     if (m_controles.fabricantes) par(QStringLiteral("Fabricantes:"), m_fabIni, m_fabFin, "FabIni", "FabFin", m_controles.fabricanteLlenaHasta);
     if (m_controles.stands) {
-        etiqueta(QStringLiteral("Stands:"));
         m_standIni = new QLineEdit(this);
         m_standIni->setObjectName(QStringLiteral("Standi"));
         m_standFin = new QLineEdit(this);
@@ -197,49 +192,42 @@ void TfrngBase::construya()
             l->setMaxLength(15);
             vigile_texto(l, QStringLiteral("Stands"));
         }
-        rangos->addWidget(m_standIni, fila, 1);
-        rangos->addWidget(m_standFin, fila++, 2);
+        fila(QStringLiteral("Stands:"), m_standIni, m_standFin);
     }
     if (m_controles.bodegaUnica) {
-        etiqueta(QStringLiteral("Bodega:"));
         m_bodIni = combo("bodini");
         m_bodFin = combo("Bodfin");
         m_bodFin->hide();
-        rangos->addWidget(m_bodIni, fila++, 1, 1, 2);
+        fila(QStringLiteral("Bodega:"), m_bodIni, nullptr, 2);
     } else if (m_controles.bodegas) {
         par(QStringLiteral("Bodegas:"), m_bodIni, m_bodFin, "bodini", "Bodfin");
     } else {
         oculto(m_bodIni, m_bodFin, "bodini", "Bodfin");
     }
     for (const ListaRango &l : m_controles.listas) {
-        etiqueta(l.rotulo);
         QComboBox *c = combo("");
         c->setObjectName(l.control);
-        rangos->addWidget(c, fila++, 1, 1, 2);
+        fila(l.rotulo, c, nullptr, 2);
         m_nombres.append({l.control, c});
     }
     if (m_controles.lista) {
-        etiqueta(QStringLiteral("Lista Articulos:"));
         m_lista = combo("Lista");
-        rangos->addWidget(m_lista, fila++, 1, 1, 2);
+        fila(QStringLiteral("Lista Articulos:"), m_lista, nullptr, 2);
     }
     if (m_controles.costo) {
-        etiqueta(QStringLiteral("Costo:"));
         m_tipoCosto = combo("TipoCosto");
         m_tipoCosto->addItems({QStringLiteral("Norma local"), QStringLiteral("NIIF"), QStringLiteral("Negociación")});
-        rangos->addWidget(m_tipoCosto, fila++, 1, 1, 2);
+        fila(QStringLiteral("Costo:"), m_tipoCosto, nullptr, 2);
     }
     m_fecha = new CampoFecha(m_controles.rotuloCorte.chopped(1), this, m_controles.formatoCorte);
     m_fecha->setDate(QDate::currentDate());
     m_fecha->setObjectName(QStringLiteral("EFecIni"));
     if (m_controles.corte) {
-        etiqueta(m_controles.rotuloCorte);
-        rangos->addWidget(m_fecha, fila++, 1);
+        fila(m_controles.rotuloCorte, m_fecha);
     } else {
         m_fecha->hide();
     }
     if (m_controles.dias) {
-        etiqueta(QStringLiteral("Periodo de tiempo en dias para análizar"));
         m_dias = new QSpinBox(this);
         m_dias->setObjectName(QStringLiteral("dia"));
         m_dias->setRange(1, 999);
@@ -248,7 +236,7 @@ void TfrngBase::construya()
         bool ok = false;
         const int d = conf.trimmed().toInt(&ok);
         m_dias->setValue(ok && d >= 1 && d <= 999 ? d : 1);
-        rangos->addWidget(m_dias, fila++, 1);
+        fila(QStringLiteral("Periodo de tiempo en dias para análizar"), m_dias);
     }
     m_titulo = new QLineEdit(this);
     m_titulo->setObjectName(QStringLiteral("ETit"));
@@ -259,10 +247,9 @@ void TfrngBase::construya()
         auto *aviso = new QLabel(QStringLiteral("Prepare la impresora y presione Imprimir para generar el listado"), this);
         aviso->setObjectName(QStringLiteral("Label1"));
         aviso->setWordWrap(true);
-        rangos->addWidget(aviso, fila++, 0, 1, 3);
+        f.ponga(QString(), aviso, 3, 0);
     } else {
-        etiqueta(QStringLiteral("Título:"));
-        rangos->addWidget(m_titulo, fila++, 1, 1, 2);
+        fila(QStringLiteral("Título:"), m_titulo, nullptr, 2);
     }
 
     if (!m_controles.comprobantes.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "platform/navegador.h"
 #include "platform/dialogservice.h"
 #include "platform/digitado.h"
+#include "shell/ui/formacampos.h"
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 #include "stock/dminv.h"
@@ -399,31 +400,24 @@ void TfcapturaDocumento::construya(Nucleo nucleo, Textos textos)
     vigile_texto(m_nit, QStringLiteral("Nit"));
     m_imptos = new QCheckBox(QStringLiteral("Imptos incluídos"));
     const auto boton = [this](const QString &tip, std::function<void()> accion) { return boton_buscar(tip, std::move(accion)); };
-    enc->addWidget(new QLabel(QStringLiteral("Prefijo: ")), 0, 0);
-    enc->addWidget(m_prefijo, 0, 1);
-    enc->addWidget(new QLabel(QStringLiteral("Número: ")), 0, 2);
-    enc->addWidget(m_numero, 0, 3);
-    enc->addWidget(boton(m_textos.busqueda, [this] { abra_busqueda(); }), 0, 4);
-    enc->addWidget(new QLabel(QStringLiteral("Fecha:")), 0, 5);
-    enc->addWidget(m_fecha, 0, 6);
-    enc->addWidget(m_imptos, 0, 7);
-    enc->addWidget(new QLabel(QStringLiteral("Concepto:")), 1, 0);
-    enc->addWidget(m_concepto, 1, 1, 1, 3);
-    enc->addWidget(boton(QStringLiteral("Conceptos frecuentes"), [this] { abra(QStringLiteral("TFConcfrec")); }), 1, 4);
-    enc->addWidget(new QLabel(QStringLiteral("Referencia:")), 1, 5);
-    enc->addWidget(m_referencia, 1, 6);
-    enc->addWidget(new QLabel(QStringLiteral("Bodega:")), 2, 0);
-    enc->addWidget(m_bodega, 2, 1, 1, 3);
-    enc->addWidget(boton(QStringLiteral("Bodegas"), [this] { abra(QStringLiteral("TFBodega")); }), 2, 4);
-    enc->addWidget(new QLabel(QStringLiteral("Tercero:")), 3, 0);
-    enc->addWidget(m_nomTercero, 3, 1, 1, 3);
-    enc->addWidget(boton(QStringLiteral("Terceros"), [this] {
-                       fdm->modo_mantenimiento = false;
-                       abra(QStringLiteral("Tfterceros"));
-                   }),
-                   3, 4);
-    enc->addWidget(new QLabel(QStringLiteral("NIT:")), 3, 5);
-    enc->addWidget(m_nit, 3, 6);
+    // Four rows: a caption and its box, a search button after a box.
+    FormaCampos h(enc, 8);
+    h.ponga(QStringLiteral("Prefijo: "), m_prefijo);
+    h.ponga(QStringLiteral("Número: "), m_numero);
+    h.ponga(QString(), boton(m_textos.busqueda, [this] { abra_busqueda(); }));
+    h.ponga(QStringLiteral("Fecha:"), m_fecha);
+    h.ponga(QString(), m_imptos);
+    h.ponga(QStringLiteral("Concepto:"), m_concepto, 3);
+    h.ponga(QString(), boton(QStringLiteral("Conceptos frecuentes"), [this] { abra(QStringLiteral("TFConcfrec")); }));
+    h.ponga(QStringLiteral("Referencia:"), m_referencia);
+    h.ponga(QStringLiteral("Bodega:"), m_bodega, 3, 0);
+    h.ponga(QString(), boton(QStringLiteral("Bodegas"), [this] { abra(QStringLiteral("TFBodega")); }));
+    h.ponga(QStringLiteral("Tercero:"), m_nomTercero, 3, 0);
+    h.ponga(QString(), boton(QStringLiteral("Terceros"), [this] {
+                fdm->modo_mantenimiento = false;
+                abra(QStringLiteral("Tfterceros"));
+            }));
+    h.ponga(QStringLiteral("NIT:"), m_nit);
     enc->setColumnStretch(1, 2);
     enc->setColumnStretch(3, 1);
     enc->setColumnStretch(6, 2);
