@@ -315,7 +315,7 @@ bool RegistroCliente::abra()
     for (int r = 0; r < m_contactos->recordCount(); ++r)
         alto = std::max(alto, m_contactos->rowValue(r, m_contactos->fieldIndex(QStringLiteral("TECC_ITEM"))).toInt());
     m_contador = alto;
-    emit nombres_habilitados(texto(QStringLiteral("TERC_TIPOID")) != QLatin1String("J"));
+    emit nombres_habilitados(!nombre_entero());
     emit cambiado();
     return true;
 }
@@ -782,6 +782,13 @@ void RegistroCliente::prepare_correo(bool cartera)
     fdm->mensaje_correo = cfg("CARTERA", "CLIENTES", "PLANTILLA DE CORREO A CLIENTES").trimmed();
     fdm->vendedor_correo = texto_cliente(QStringLiteral("VEND_COD"));
     fdm->correo_cartera = cartera ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+bool RegistroCliente::acceso_garantia()
+{
+    const Tcovifactura::Acceso a = Tcovifactura::acceso();
+    if (a.ok()) m_garantia = a;
+    return a.ok();
 }
 
 // ---- save ----

@@ -93,6 +93,12 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     arroba->setFixedWidth(24);
     connect(arroba, &QPushButton::clicked, this, [this] { Correo(false); });
     g->addWidget(arroba, 7, 4);
+    // Never shown: the payment-guarantee service's access call.
+    auto *garantia = new QPushButton(QStringLiteral("Covifactura"), this);
+    garantia->setObjectName(QStringLiteral("Covifactura"));
+    garantia->hide();
+    connect(garantia, &QPushButton::clicked, this, [this] { m_core->acceso_garantia(); });
+    g->addWidget(garantia, 0, 4);
 
     // "Cartera" gains the state, the receivables e-mail, the monthly fee and the agreements.
     QGridLayout *gc = rejilla_cartera();

@@ -13,6 +13,7 @@
 #include "platform/exchangelog.h"
 #include "platform/httpclient.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -48,6 +49,11 @@ class TstRegistroCliente : public QObject, public EntornoDemo
     QString leido(const QString &relativo) const
     {
         QFile f(ExchangeLog::path(relativo));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static QString leido_actual(const QString &archivo)
+    {
+        QFile f(QDir::current().filePath(archivo));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // A new customer typed as the window's editors write it: legal person, city, zone, seller.
@@ -427,6 +433,32 @@ private slots:
                  usable);
     }
 
+    void name_parts_by_the_types_nature()
+    {
+        // A type of legal persons under another code: the customer takes its name whole, the
+        // third party window goes by the code "J".
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO TIPO_ID VALUES ('W', 'SOCIEDAD EXTRANJERA', '50', '50', 'J', 'W', "
+                                            "'Sociedad extranjera', 'S')"));
+        for (const auto modo : {EdicionTercero::Nuevo, EdicionTercero::Cambio}) {
+            if (modo == EdicionTercero::Cambio) fdmter->nit_consulta = QStringLiteral("900555111");
+            RegistroCliente r(modo);
+            if (modo == EdicionTercero::Nuevo) r.inicie();
+            else QVERIFY(r.abra());
+            QSignalSpy habilitados(&r, &EdicionTercero::nombres_habilitados);
+            r.ponga(QStringLiteral("TERC_APELLIDO1"), QStringLiteral("GOMEZ"));
+            r.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("W"));
+            QCOMPARE(habilitados.last().first().toBool(), false);
+            QCOMPARE(r.texto(QStringLiteral("TERC_APELLIDO1")), QString());
+            r.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("N"));
+            QCOMPARE(habilitados.last().first().toBool(), true);
+        }
+        EdicionTercero t(EdicionTercero::Nuevo);
+        t.inicie();
+        QSignalSpy habilitados(&t, &EdicionTercero::nombres_habilitados);
+        t.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("W"));
+        QCOMPARE(habilitados.last().first().toBool(), true);
+    }
+
     void name_parts()
     {
         using T = Tconsultaadquiriente;
@@ -585,16 +617,24 @@ private slots:
                                      "{\"TOKEN\":\"TK-GARANTIA\",\"DOCUMENTO\":\"800100200\",\"TIPO_DOCUMENTO\":\"N\"}"
                                      "</return></ns2:accesoResponse></S:Body></S:Envelope>")});
         limpie_dialogos();
-        const T::Acceso b = T::acceso();
+        // The change window's call keeps the three values; the logs go to the current folder.
+        for (const char *log : {"COVINOC1B.LOG", "COVINOC1A.LOG"}) QFile::remove(QDir::current().filePath(QLatin1String(log)));
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        RegistroCliente r(EdicionTercero::Cambio);
+        QVERIFY(r.abra());
+        QVERIFY(r.acceso_garantia());
+        const T::Acceso b = r.garantia();
         QCOMPARE(b.token, QStringLiteral("TK-GARANTIA"));
         QCOMPARE(b.documento, QStringLiteral("800100200"));
+        QCOMPARE(b.tipo_documento, QStringLiteral("N"));
+        QVERIFY(QFile::exists(QDir::current().filePath(QStringLiteral("COVINOC1B.LOG"))));
         const QByteArray cuerpo = server->requests().last().body;
         QVERIFY(cuerpo.contains("<ns1:acceso xmlns:ns1=\"http://ws/\"><usuario>afiliado7</usuario><contrasena>Cv-Clave&amp;9"
                                 "</contrasena></ns1:acceso>"));
-        QVERIFY(leido(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("<usuario>afiliado7</usuario>")));
-        QVERIFY(!leido(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("Cv-Clave")));
-        QVERIFY(leido(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("\"DOCUMENTO\":\"800100200\"")));
-        QVERIFY(!leido(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("TK-GARANTIA")));
+        QVERIFY(leido_actual(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("<usuario>afiliado7</usuario>")));
+        QVERIFY(!leido_actual(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("Cv-Clave")));
+        QVERIFY(leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("\"DOCUMENTO\":\"800100200\"")));
+        QVERIFY(!leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("TK-GARANTIA")));
     }
 
     void location_map()
