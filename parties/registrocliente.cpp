@@ -29,6 +29,13 @@ const char *const kCuentasZona[][2] = {{"ZONA_CTACLIENTE", "TERC_CTACLIENTE"},
                                        {"ZONA_CTARIVA", "TERC_CTARTIVA"},
                                        {"ZONA_CTARICA", "TERC_CTARTICA"}};
 
+// The NIT and the branch code arrive with the save; a row without code is dropped.
+void libere_claves(ClientDataSet &d)
+{
+    for (const char *c : {"TERC_NIT", "CLCU_COD", "TECC_ITEM", "CLSU_COD", "ARTI_COD"})
+        if (d.fieldIndex(QLatin1String(c)) >= 0) d.field(QLatin1String(c)).required = false;
+}
+
 // Puts the dataset's current row in edit when it is browsing.
 void edite(ClientDataSet &d)
 {
@@ -251,9 +258,7 @@ void RegistroCliente::abra_detalles(const QString &nit)
         d->close();
         d->setParam(QStringLiteral("NIT"), nit);
         d->open();
-        // The NIT and the branch code arrive with the save; a row without code is dropped.
-        for (const char *c : {"TERC_NIT", "CLCU_COD", "TECC_ITEM", "CLSU_COD", "ARTI_COD"})
-            if (d->fieldIndex(QLatin1String(c)) >= 0) d->field(QLatin1String(c)).required = false;
+        libere_claves(*d);
     }
 }
 
@@ -702,6 +707,31 @@ void RegistroCliente::nueva_comision(const QString &articulo)
     m_comisiones->setValue(QStringLiteral("ARTI_COD"), articulo);
 }
 
+void RegistroCliente::deje_comision()
+{
+    ClientDataSet &c = *m_comisiones;
+    if (c.state() != ClientDataSet::Edit && c.state() != ClientDataSet::Insert) return;
+    if (c.text(QStringLiteral("ARTI_COD")).trimmed().isEmpty()) c.cancel();
+    else c.post();
+}
+
+int RegistroCliente::comision_pegada()
+{
+    if (ds().state() == ClientDataSet::Browse) ds().edit();
+    m_comisiones->append();
+    m_comisiones->post();
+    return m_comisiones->recNo();
+}
+
+void RegistroCliente::borre_comision(int fila)
+{
+    deje_comision();
+    if (fila < 0 || fila >= m_comisiones->recordCount()) return;
+    if (ds().state() == ClientDataSet::Browse) ds().edit();
+    m_comisiones->setRecNo(fila);
+    m_comisiones->remove();
+}
+
 int RegistroCliente::importe_comisiones(const QString &archivo, const std::function<void(int)> &progreso)
 {
     if (archivo.trimmed().isEmpty()) {
@@ -753,7 +783,10 @@ int RegistroCliente::importe_comisiones(const QByteArray &datos, const std::func
     dialogs().info(QStringLiteral("Importación finalizada."));
     // The imported rows show when nothing typed in the grid waits to be saved.
     if (m_comisiones->active() && m_comisiones->changeCount() == 0 && m_comisiones->state() == ClientDataSet::Browse)
-        FbConnection::guarded([&] { m_comisiones->refresh(); });
+        FbConnection::guarded([&] {
+            m_comisiones->refresh();
+            libere_claves(*m_comisiones);
+        });
     return n;
 }
 

@@ -100,6 +100,13 @@ public:
     int importe_comisiones(const QByteArray &datos, const std::function<void(int)> &progreso = {});
     // A commission row for an article picked in the article search.
     void nueva_comision(const QString &articulo);
+    // Before a paste into the commissions: the row being edited is posted when it has an article
+    // and discarded when it has none.
+    void deje_comision();
+    // An empty commission row for a pasted line past the last one; its data row.
+    int comision_pegada();
+    // The grid menu's delete: the commission row `fila` goes with the next save.
+    void borre_comision(int fila);
     static QString descripcion_articulo(const QString &codigo);
 
     // "DIAN": the buyer's name and e-mail from the electronic-invoicing provider.

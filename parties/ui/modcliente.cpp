@@ -139,6 +139,27 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gComisiones->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     estilo_grilla(m_gComisiones);
+    // The grid menu cuts, pastes and deletes rows too; a paste first leaves the row being edited.
+    m_gComisiones->habiliteEdicion(
+        [this](const QString &t) {
+            const QModelIndex ix = m_gComisiones->currentIndex();
+            m_core->deje_comision();
+            m_gComisiones->dataSetModel()->reset();
+            const int filas = m_gComisiones->model()->rowCount();
+            if (ix.isValid() && filas > 0) m_gComisiones->setCurrentIndex(m_gComisiones->model()->index(std::min(ix.row(), filas - 1), ix.column()));
+            m_gComisiones->pegueCeldas(t, [this] {
+                const int fila = m_core->comision_pegada();
+                m_gComisiones->dataSetModel()->reset();
+                return fila;
+            });
+            m_core->deje_comision();
+            m_gComisiones->dataSetModel()->reset();
+        },
+        [this] {
+            m_core->borre_comision(m_gComisiones->filaActual());
+            m_gComisiones->dataSetModel()->reset();
+        });
+    m_gComisiones->habiliteCorte();
     vc->addWidget(m_gComisiones, 1);
     auto *fc = new QHBoxLayout;
     auto *bVar = new QPushButton(QStringLiteral("F8:Variación"), com);
