@@ -270,6 +270,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gVariacion->setObjectName(QStringLiteral("variacion"));
     m_gVariacion->setMinimumSize(460, 200);
     m_pVariacion->layout()->addWidget(m_gVariacion);
+    m_pVariacion->installEventFilter(this); // hiding it closes its query
 
     // Double click on the route column or to its right: the visit and delivery days.
     connect(m_gSucursales, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &ix) {
@@ -497,6 +498,8 @@ bool Tfmodcliente::eventFilter(QObject *o, QEvent *e)
         m_core->elija_convenios(l);
         m_convenios->hide();
         refresque();
+    } else if (o == m_pVariacion && e->type() == QEvent::Hide) {
+        if (auto *ds = m_gVariacion->property("ds").value<ClientDataSet *>()) ds->close();
     } else if (o == m_secE && e->type() == QEvent::FocusOut && m_pVisitas->isVisible()) {
         QTimer::singleShot(0, this, &Tfmodcliente::Continuar);
     }
