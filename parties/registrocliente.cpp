@@ -805,7 +805,8 @@ bool RegistroCliente::envie_mensaje(const QString &texto_mensaje)
 {
     const QString numero = texto(QStringLiteral("TERC_FAX")).trimmed();
     if (numero.isEmpty() || texto_mensaje.trimmed().isEmpty()) return false;
-    return Tmensajeriawa::enviar_mensaje(Tmensajeriawa::telefono_con_prefijo(numero), texto_mensaje) ==
+    // The free text goes HTML-encoded (line breaks as blanks) inside the gateway's JSON body.
+    return Tmensajeriawa::enviar_mensaje(Tmensajeriawa::telefono_con_prefijo(numero), Tfdm::Htmlencode(texto_mensaje)) ==
            Tmensajeriawa::Resultado::Enviado;
 }
 

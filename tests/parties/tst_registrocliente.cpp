@@ -7,11 +7,13 @@
 #include "tests/support/testservers.h"
 #include "parties/consultaadquiriente.h"
 #include "parties/covifactura.h"
+#include "parties/mensajeriawa.h"
 #include "parties/registrocliente.h"
 #include "parties/ubicacli.h"
 #include "platform/clientdataset.h"
 #include "platform/exchangelog.h"
 #include "platform/httpclient.h"
+#include "shell/principal.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +30,13 @@ Answer xml(int status, const QByteArray &body)
     a.status = status;
     a.body = body;
     a.contentType = QStringLiteral("text/xml; charset=utf-8");
+    return a;
+}
+Answer json(int status, const QByteArray &body)
+{
+    Answer a;
+    a.status = status;
+    a.body = body;
     return a;
 }
 QByteArray adquiriente(const QByteArray &nombre, const QByteArray &correo = {})
@@ -635,6 +644,40 @@ private slots:
         QVERIFY(!leido_actual(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("Cv-Clave")));
         QVERIFY(leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("\"DOCUMENTO\":\"800100200\"")));
         QVERIFY(!leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("TK-GARANTIA")));
+    }
+
+    void message_to_the_customers_number()
+    {
+        env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
+        configure("GENERAL", "GENERAL", "PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP", "57");
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_COD, AUDI_OPER, AUDI_DATOS) "
+                                            "VALUES (500, 2, ?, 'I', 'TK-DIA')"),
+                             {principal->nit_compania});
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        RegistroCliente r(EdicionTercero::Cambio);
+        QVERIFY(r.abra());
+        QVERIFY(!r.envie_mensaje(QStringLiteral("  ")));
+        QVERIFY(server->requests().isEmpty());
+        // Without "+" the country prefix goes first; with it the number goes as typed. The text
+        // is HTML-encoded, its line break a blank.
+        const struct
+        {
+            const char *numero, *enviado;
+        } casos[] = {{"3001112233", "573001112233"}, {"+593991234567", "+593991234567"}};
+        for (const auto &c : casos) {
+            server->clearRequests();
+            server->setAnswers({json(201, "{}")});
+            r.ponga(QStringLiteral("TERC_FAX"), QString::fromLatin1(c.numero));
+            QVERIFY(r.envie_mensaje(QStringLiteral("Saldo \"vencido\" & pagos\nGracias")));
+            QCOMPARE(server->requests().size(), 1);
+            const QJsonObject o = QJsonDocument::fromJson(server->requests().first().body).object();
+            QCOMPARE(o.value(QStringLiteral("phone")).toString(), QString::fromLatin1(c.enviado));
+            QCOMPARE(o.value(QStringLiteral("message")).toString(), QStringLiteral("Saldo &quot;vencido&quot; &amp; pagos Gracias"));
+        }
+        r.ponga(QStringLiteral("TERC_FAX"), QString());
+        server->clearRequests();
+        QVERIFY(!r.envie_mensaje(QStringLiteral("hola")));
+        QVERIFY(server->requests().isEmpty());
     }
 
     void location_map()
