@@ -7,6 +7,7 @@
 #include "platform/outsideexchange.h"
 #include "platform/textwriters.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -28,10 +29,15 @@ QString miembro(const QString &objeto, const QString &nombre)
 
 void escriba(const QString &archivo, const QString &texto)
 {
-    QFile f(ExchangeLog::path(archivo));
+    QFile f(Tcovifactura::ruta_log(archivo));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(texto.toUtf8());
 }
 } // namespace
+
+QString Tcovifactura::ruta_log(const QString &archivo)
+{
+    return QDir::current().filePath(archivo);
+}
 
 QStringList Tcovifactura::miembros(const QString &operacion)
 {

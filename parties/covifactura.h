@@ -2,7 +2,7 @@
 // The payment-guarantee service's SOAP interface "api" (namespace "http://ws/"): the access call
 // "acceso" with the user and password of the settings, whose answer carries the token, the
 // document and the document type. Its last request and answer are kept in "COVINOC1B.LOG" and
-// "COVINOC1A.LOG" in the application folder, password and token masked. The other operations
+// "COVINOC1A.LOG" in the process's current folder, password and token masked. The other operations
 // (cupos_busqueda, autorizacion, exoneracion) are declared by their members only.
 
 #include <QString>
@@ -14,6 +14,8 @@ public:
     static QString espacio() { return QStringLiteral("http://ws/"); }
     // Members of each operation, in order.
     static QStringList miembros(const QString &operacion);
+    // Where the last request and answer are written: the process's current folder.
+    static QString ruta_log(const QString &archivo);
 
     struct Acceso
     {

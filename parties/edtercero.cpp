@@ -87,7 +87,7 @@ EdicionTercero::Lista EdicionTercero::tipos_id()
 void EdicionTercero::nueva_fila()
 {
     m_ds->append();
-    emit nombres_habilitados(m_ds->text(QStringLiteral("TERC_TIPOID")) != QLatin1String("J"));
+    emit nombres_habilitados(!nombre_entero());
     emit cambiado();
 }
 
@@ -125,7 +125,7 @@ bool EdicionTercero::abra()
                        QStringLiteral("  ") + a.value(2).toString();
     }
     m_ds->edit();
-    emit nombres_habilitados(m_ds->text(QStringLiteral("TERC_TIPOID")) != QLatin1String("J"));
+    emit nombres_habilitados(!nombre_entero());
     emit cambiado();
     return true;
 }
@@ -164,20 +164,20 @@ void EdicionTercero::reaccione(const QString &campo)
 void EdicionTercero::tipo_cambiado()
 {
     const QString tipo = m_ds->text(QStringLiteral("TERC_TIPOID"));
-    const bool juridica = tipo == QLatin1String("J");
-    if (juridica)
+    const bool entero = nombre_entero();
+    if (entero)
         for (const QString &c : kNombres) m_ds->setValue(c, QVariant());
-    emit nombres_habilitados(!juridica);
+    emit nombres_habilitados(!entero);
     // The check digit belongs to NIT-like identifications only.
     const QString nit = m_ds->text(QStringLiteral("TERC_NIT"));
     if (!m_cargando && !m_guardando) {
-        if (tipo == QLatin1String("N") || juridica) {
+        if (tipo == QLatin1String("N") || tipo == QLatin1String("J")) {
             if (solo_digitos && !nit.isEmpty() && Tfdmter::revise_nit(nit).isEmpty())
                 m_ds->setValue(QStringLiteral("TERC_DV"), QString::number(Tfdmter::dv(nit)));
         } else {
             m_ds->setValue(QStringLiteral("TERC_DV"), QVariant());
         }
-        emit foco(juridica ? QStringLiteral("TERC_NOM") : QStringLiteral("TERC_APELLIDO1"));
+        emit foco(entero ? QStringLiteral("TERC_NOM") : QStringLiteral("TERC_APELLIDO1"));
     }
 }
 
@@ -377,6 +377,11 @@ QStringList EdicionTercero::responsabilidades_elegidas() const
     for (const QString &e : responsabilidades())
         if (cods.contains(e.section(QLatin1Char(':'), 0, 0).trimmed())) l << e;
     return l;
+}
+
+bool EdicionTercero::nombre_entero() const
+{
+    return m_ds->text(QStringLiteral("TERC_TIPOID")) == QLatin1String("J");
 }
 
 bool EdicionTercero::natural() const

@@ -77,6 +77,8 @@ protected:
     virtual void reaccione(const QString &campo);
     virtual void nit_cambiado();
     void tipo_cambiado();
+    // The chosen type takes the name whole, without name parts: here the type "J".
+    virtual bool nombre_entero() const;
     void componga_nombre();
     // A new natural person needs its first surname and first name: false (said, the field
     // focused) when one is missing.

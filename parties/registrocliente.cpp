@@ -29,6 +29,13 @@ const char *const kCuentasZona[][2] = {{"ZONA_CTACLIENTE", "TERC_CTACLIENTE"},
                                        {"ZONA_CTARIVA", "TERC_CTARTIVA"},
                                        {"ZONA_CTARICA", "TERC_CTARTICA"}};
 
+// The NIT and the branch code arrive with the save; a row without code is dropped.
+void libere_claves(ClientDataSet &d)
+{
+    for (const char *c : {"TERC_NIT", "CLCU_COD", "TECC_ITEM", "CLSU_COD", "ARTI_COD"})
+        if (d.fieldIndex(QLatin1String(c)) >= 0) d.field(QLatin1String(c)).required = false;
+}
+
 // Puts the dataset's current row in edit when it is browsing.
 void edite(ClientDataSet &d)
 {
@@ -251,9 +258,7 @@ void RegistroCliente::abra_detalles(const QString &nit)
         d->close();
         d->setParam(QStringLiteral("NIT"), nit);
         d->open();
-        // The NIT and the branch code arrive with the save; a row without code is dropped.
-        for (const char *c : {"TERC_NIT", "CLCU_COD", "TECC_ITEM", "CLSU_COD", "ARTI_COD"})
-            if (d->fieldIndex(QLatin1String(c)) >= 0) d->field(QLatin1String(c)).required = false;
+        libere_claves(*d);
     }
 }
 
@@ -315,7 +320,7 @@ bool RegistroCliente::abra()
     for (int r = 0; r < m_contactos->recordCount(); ++r)
         alto = std::max(alto, m_contactos->rowValue(r, m_contactos->fieldIndex(QStringLiteral("TECC_ITEM"))).toInt());
     m_contador = alto;
-    emit nombres_habilitados(texto(QStringLiteral("TERC_TIPOID")) != QLatin1String("J"));
+    emit nombres_habilitados(!nombre_entero());
     emit cambiado();
     return true;
 }
@@ -702,6 +707,31 @@ void RegistroCliente::nueva_comision(const QString &articulo)
     m_comisiones->setValue(QStringLiteral("ARTI_COD"), articulo);
 }
 
+void RegistroCliente::deje_comision()
+{
+    ClientDataSet &c = *m_comisiones;
+    if (c.state() != ClientDataSet::Edit && c.state() != ClientDataSet::Insert) return;
+    if (c.text(QStringLiteral("ARTI_COD")).trimmed().isEmpty()) c.cancel();
+    else c.post();
+}
+
+int RegistroCliente::comision_pegada()
+{
+    if (ds().state() == ClientDataSet::Browse) ds().edit();
+    m_comisiones->append();
+    m_comisiones->post();
+    return m_comisiones->recNo();
+}
+
+void RegistroCliente::borre_comision(int fila)
+{
+    deje_comision();
+    if (fila < 0 || fila >= m_comisiones->recordCount()) return;
+    if (ds().state() == ClientDataSet::Browse) ds().edit();
+    m_comisiones->setRecNo(fila);
+    m_comisiones->remove();
+}
+
 int RegistroCliente::importe_comisiones(const QString &archivo, const std::function<void(int)> &progreso)
 {
     if (archivo.trimmed().isEmpty()) {
@@ -753,7 +783,10 @@ int RegistroCliente::importe_comisiones(const QByteArray &datos, const std::func
     dialogs().info(QStringLiteral("Importación finalizada."));
     // The imported rows show when nothing typed in the grid waits to be saved.
     if (m_comisiones->active() && m_comisiones->changeCount() == 0 && m_comisiones->state() == ClientDataSet::Browse)
-        FbConnection::guarded([&] { m_comisiones->refresh(); });
+        FbConnection::guarded([&] {
+            m_comisiones->refresh();
+            libere_claves(*m_comisiones);
+        });
     return n;
 }
 
@@ -772,7 +805,8 @@ bool RegistroCliente::envie_mensaje(const QString &texto_mensaje)
 {
     const QString numero = texto(QStringLiteral("TERC_FAX")).trimmed();
     if (numero.isEmpty() || texto_mensaje.trimmed().isEmpty()) return false;
-    return Tmensajeriawa::enviar_mensaje(Tmensajeriawa::telefono_con_prefijo(numero), texto_mensaje) ==
+    // The free text goes HTML-encoded (line breaks as blanks) inside the gateway's JSON body.
+    return Tmensajeriawa::enviar_mensaje(Tmensajeriawa::telefono_con_prefijo(numero), Tfdm::Htmlencode(texto_mensaje)) ==
            Tmensajeriawa::Resultado::Enviado;
 }
 
@@ -782,6 +816,13 @@ void RegistroCliente::prepare_correo(bool cartera)
     fdm->mensaje_correo = cfg("CARTERA", "CLIENTES", "PLANTILLA DE CORREO A CLIENTES").trimmed();
     fdm->vendedor_correo = texto_cliente(QStringLiteral("VEND_COD"));
     fdm->correo_cartera = cartera ? QStringLiteral("S") : QStringLiteral("N");
+}
+
+bool RegistroCliente::acceso_garantia()
+{
+    const Tcovifactura::Acceso a = Tcovifactura::acceso();
+    if (a.ok()) m_garantia = a;
+    return a.ok();
 }
 
 // ---- save ----

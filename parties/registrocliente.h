@@ -6,6 +6,7 @@
 // party rules; this class adds the customer's defaults, the zone's accounts, the branch rules,
 // the NIT steps of a new customer and the ordered checks of the save.
 
+#include "parties/covifactura.h"
 #include "parties/edtercero.h"
 
 #include <QByteArray>
@@ -99,6 +100,13 @@ public:
     int importe_comisiones(const QByteArray &datos, const std::function<void(int)> &progreso = {});
     // A commission row for an article picked in the article search.
     void nueva_comision(const QString &articulo);
+    // Before a paste into the commissions: the row being edited is posted when it has an article
+    // and discarded when it has none.
+    void deje_comision();
+    // An empty commission row for a pasted line past the last one; its data row.
+    int comision_pegada();
+    // The grid menu's delete: the commission row `fila` goes with the next save.
+    void borre_comision(int fila);
     static QString descripcion_articulo(const QString &codigo);
 
     // "DIAN": the buyer's name and e-mail from the electronic-invoicing provider.
@@ -108,6 +116,10 @@ public:
     bool envie_mensaje(const QString &texto);
     // The hand-over of the e-mail form: "mail cartera" (cartera) or "e-mail".
     void prepare_correo(bool cartera);
+    // The payment-guarantee service's access call; its token, document and type are kept for
+    // the window's later calls. False when no token came.
+    bool acceso_garantia();
+    const Tcovifactura::Acceso &garantia() const { return m_garantia; }
 
     bool grabe() override;
     void cancele() override;
@@ -119,6 +131,8 @@ protected:
     void nit_cambiado() override;
     bool verifique() override;
     void nueva_fila() override;
+    // A customer's type takes the name whole when the type is of legal persons (TIID_NATUR "J").
+    bool nombre_entero() const override { return !natural(); }
 
 private:
     void zona_cambiada();
@@ -136,4 +150,5 @@ private:
     QString m_zona_recordada;
     bool m_cerrarSinGrabar = false;
     bool m_enSucursal = false;
+    Tcovifactura::Acceso m_garantia;
 };

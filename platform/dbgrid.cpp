@@ -718,6 +718,39 @@ QModelIndexList DbGrid::celdasEditablesSeleccionadas() const
     return l;
 }
 
+void DbGrid::pegueCeldas(const QString &texto, const std::function<int()> &nueva)
+{
+    if (!model()) return;
+    // The rows pasted into are fixed first, in the shown order from the current one down (new
+    // rows after the last), as data rows, so the order moving a row does not scatter them.
+    const QModelIndex inicio = currentIndex();
+    const int columna = inicio.isValid() ? inicio.column() : 0;
+    QStringList filas = texto.split(QLatin1Char('\n'));
+    while (!filas.isEmpty() && filas.last().trimmed().isEmpty()) filas.removeLast();
+    QList<int> destino;
+    for (int v = inicio.isValid() ? inicio.row() : model()->rowCount(); v < model()->rowCount() && destino.size() < filas.size(); ++v)
+        destino << filaDatos(model()->index(v, 0));
+    for (int i = 0; i < filas.size(); ++i) {
+        if (i >= destino.size()) {
+            if (!nueva) break;
+            destino << nueva();
+        }
+        const QStringList celdas = filas[i].split(QLatin1Char('\t'));
+        for (int j = 0; j < celdas.size(); ++j) {
+            const QModelIndex c = indiceDatos(destino[i], columna + j);
+            if (!c.isValid() || !(c.flags() & Qt::ItemIsEditable)) continue;
+            QString v = celdas[j];
+            v.remove(QLatin1Char('\r'));
+            model()->setData(c, v.isEmpty() ? QVariant() : QVariant(v), Qt::EditRole);
+        }
+    }
+}
+
+void DbGrid::limpieCeldas()
+{
+    for (const QModelIndex &i : celdasEditablesSeleccionadas()) model()->setData(i, QVariant(), Qt::EditRole);
+}
+
 void DbGrid::seleccionarTodo()
 {
     while (model() && model()->canFetchMore({})) model()->fetchMore({});

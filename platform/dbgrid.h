@@ -106,6 +106,12 @@ public:
     bool confirmeEdicion();
     // Editable shown cells of the selection (the current cell when none is selected), in order.
     QModelIndexList celdasEditablesSeleccionadas() const;
+    // Tab-separated rows of text into the editable cells from the current cell down and right;
+    // rows past the last are started by `nueva`, which returns the new row's data row (without
+    // it the text past the last row is left out). Empty cells become null.
+    void pegueCeldas(const QString &texto, const std::function<int()> &nueva);
+    // Empties the editable cells of the selection (the grid menu's "&Borrar" of an edit grid).
+    void limpieCeldas();
 
 public slots:
     void copiar();

@@ -93,6 +93,12 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     arroba->setFixedWidth(24);
     connect(arroba, &QPushButton::clicked, this, [this] { Correo(false); });
     g->addWidget(arroba, 7, 4);
+    // Never shown: the payment-guarantee service's access call.
+    auto *garantia = new QPushButton(QStringLiteral("Covifactura"), this);
+    garantia->setObjectName(QStringLiteral("Covifactura"));
+    garantia->hide();
+    connect(garantia, &QPushButton::clicked, this, [this] { m_core->acceso_garantia(); });
+    g->addWidget(garantia, 0, 4);
 
     // "Cartera" gains the state, the receivables e-mail, the monthly fee and the agreements.
     QGridLayout *gc = rejilla_cartera();
@@ -133,6 +139,27 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gComisiones->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_gComisiones->setEditTriggers(QAbstractItemView::AnyKeyPressed); // F2 is the window's save
     estilo_grilla(m_gComisiones);
+    // The grid menu cuts, pastes and deletes rows too; a paste first leaves the row being edited.
+    m_gComisiones->habiliteEdicion(
+        [this](const QString &t) {
+            const QModelIndex ix = m_gComisiones->currentIndex();
+            m_core->deje_comision();
+            m_gComisiones->dataSetModel()->reset();
+            const int filas = m_gComisiones->model()->rowCount();
+            if (ix.isValid() && filas > 0) m_gComisiones->setCurrentIndex(m_gComisiones->model()->index(std::min(ix.row(), filas - 1), ix.column()));
+            m_gComisiones->pegueCeldas(t, [this] {
+                const int fila = m_core->comision_pegada();
+                m_gComisiones->dataSetModel()->reset();
+                return fila;
+            });
+            m_core->deje_comision();
+            m_gComisiones->dataSetModel()->reset();
+        },
+        [this] {
+            m_core->borre_comision(m_gComisiones->filaActual());
+            m_gComisiones->dataSetModel()->reset();
+        });
+    m_gComisiones->habiliteCorte();
     vc->addWidget(m_gComisiones, 1);
     auto *fc = new QHBoxLayout;
     auto *bVar = new QPushButton(QStringLiteral("F8:Variación"), com);
@@ -243,6 +270,7 @@ Tfmodcliente::Tfmodcliente(QWidget *parent) : FormaCliente(EdicionTercero::Cambi
     m_gVariacion->setObjectName(QStringLiteral("variacion"));
     m_gVariacion->setMinimumSize(460, 200);
     m_pVariacion->layout()->addWidget(m_gVariacion);
+    m_pVariacion->installEventFilter(this); // hiding it closes its query
 
     // Double click on the route column or to its right: the visit and delivery days.
     connect(m_gSucursales, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &ix) {
@@ -470,6 +498,8 @@ bool Tfmodcliente::eventFilter(QObject *o, QEvent *e)
         m_core->elija_convenios(l);
         m_convenios->hide();
         refresque();
+    } else if (o == m_pVariacion && e->type() == QEvent::Hide) {
+        if (auto *ds = m_gVariacion->property("ds").value<ClientDataSet *>()) ds->close();
     } else if (o == m_secE && e->type() == QEvent::FocusOut && m_pVisitas->isVisible()) {
         QTimer::singleShot(0, this, &Tfmodcliente::Continuar);
     }

@@ -724,29 +724,12 @@ void Tfarticulosprod::pegue(const QString &texto)
 {
     ClientDataSet &ds = m_core->componentes();
     ds.post();
-    QModelIndex inicio = m_comp->currentIndex();
-    const int columna = inicio.isValid() ? inicio.column() : 0;
-    QStringList filas = texto.split(QLatin1Char('\n'));
-    while (!filas.isEmpty() && filas.last().trimmed().isEmpty()) filas.removeLast();
-    QList<int> destino;
-    for (int v = inicio.isValid() ? inicio.row() : m_comp->model()->rowCount();
-         v < m_comp->model()->rowCount() && destino.size() < filas.size(); ++v)
-        destino << m_comp->filaDatos(m_comp->model()->index(v, 0));
-    for (int i = 0; i < filas.size(); ++i) {
-        if (i >= destino.size()) {
-            m_core->nuevo_componente();
-            destino << ds.recNo();
-            m_comp->refresque();
-        }
-        const QStringList celdas = filas[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < celdas.size(); ++j) {
-            const QModelIndex c = m_comp->indiceDatos(destino[i], columna + j);
-            if (!c.isValid() || !(c.flags() & Qt::ItemIsEditable)) continue;
-            QString v = celdas[j];
-            v.remove(QLatin1Char('\r'));
-            m_comp->model()->setData(c, v.isEmpty() ? QVariant() : QVariant(v), Qt::EditRole);
-        }
-    }
+    m_comp->pegueCeldas(texto, [this, &ds] {
+        m_core->nuevo_componente();
+        const int fila = ds.recNo();
+        m_comp->refresque();
+        return fila;
+    });
     refresque();
 }
 

@@ -348,11 +348,7 @@ void VentanaCatalogo::changeEvent(QEvent *e)
 
 void VentanaCatalogo::habilite_pegar()
 {
-    m_grilla->habiliteEdicion([this](const QString &t) { pegue(t); },
-                              [this] {
-                                  for (const QModelIndex &i : m_grilla->celdasEditablesSeleccionadas())
-                                      m_grilla->model()->setData(i, QVariant(), Qt::EditRole);
-                              });
+    m_grilla->habiliteEdicion([this](const QString &t) { pegue(t); }, [this] { m_grilla->limpieCeldas(); });
 }
 
 void VentanaCatalogo::pegue(const QString &texto)
@@ -362,33 +358,14 @@ void VentanaCatalogo::pegue(const QString &texto)
         if (ds.text(m_core->clave()).trimmed().isEmpty()) ds.cancel();
         else if (!ds.post()) return;
     }
-    // The rows pasted into are fixed first, in the shown order from the current one down (new
-    // rows after the last), as dataset rows, so the order moving a row does not scatter them.
-    QModelIndex inicio = m_grilla->currentIndex();
-    const int columna = inicio.isValid() ? inicio.column() : 0;
-    QStringList filas = texto.split(QLatin1Char('\n'));
-    while (!filas.isEmpty() && filas.last().trimmed().isEmpty()) filas.removeLast();
-    QList<int> destino;
-    for (int v = inicio.isValid() ? inicio.row() : m_grilla->model()->rowCount();
-         v < m_grilla->model()->rowCount() && destino.size() < filas.size(); ++v)
-        destino << m_grilla->filaDatos(m_grilla->model()->index(v, 0));
-    for (int i = 0; i < filas.size(); ++i) {
-        if (i >= destino.size()) {
-            m_insertando = true;
-            m_core->nuevo();
-            destino << m_core->ds().recNo();
-            m_modelo->reset();
-            m_insertando = false;
-        }
-        const QStringList celdas = filas[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < celdas.size(); ++j) {
-            const QModelIndex c = m_grilla->indiceDatos(destino[i], columna + j);
-            if (!c.isValid() || !(c.flags() & Qt::ItemIsEditable)) continue;
-            QString v = celdas[j];
-            v.remove(QLatin1Char('\r'));
-            m_grilla->model()->setData(c, v.isEmpty() ? QVariant() : QVariant(v), Qt::EditRole);
-        }
-    }
+    m_grilla->pegueCeldas(texto, [this] {
+        m_insertando = true;
+        m_core->nuevo();
+        const int fila = m_core->ds().recNo();
+        m_modelo->reset();
+        m_insertando = false;
+        return fila;
+    });
     m_modelo->reset();
 }
 

@@ -7,12 +7,15 @@
 #include "tests/support/testservers.h"
 #include "parties/consultaadquiriente.h"
 #include "parties/covifactura.h"
+#include "parties/mensajeriawa.h"
 #include "parties/registrocliente.h"
 #include "parties/ubicacli.h"
 #include "platform/clientdataset.h"
 #include "platform/exchangelog.h"
 #include "platform/httpclient.h"
+#include "shell/principal.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -27,6 +30,13 @@ Answer xml(int status, const QByteArray &body)
     a.status = status;
     a.body = body;
     a.contentType = QStringLiteral("text/xml; charset=utf-8");
+    return a;
+}
+Answer json(int status, const QByteArray &body)
+{
+    Answer a;
+    a.status = status;
+    a.body = body;
     return a;
 }
 QByteArray adquiriente(const QByteArray &nombre, const QByteArray &correo = {})
@@ -48,6 +58,11 @@ class TstRegistroCliente : public QObject, public EntornoDemo
     QString leido(const QString &relativo) const
     {
         QFile f(ExchangeLog::path(relativo));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static QString leido_actual(const QString &archivo)
+    {
+        QFile f(QDir::current().filePath(archivo));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
     // A new customer typed as the window's editors write it: legal person, city, zone, seller.
@@ -427,6 +442,32 @@ private slots:
                  usable);
     }
 
+    void name_parts_by_the_types_nature()
+    {
+        // A type of legal persons under another code: the customer takes its name whole, the
+        // third party window goes by the code "J".
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO TIPO_ID VALUES ('W', 'SOCIEDAD EXTRANJERA', '50', '50', 'J', 'W', "
+                                            "'Sociedad extranjera', 'S')"));
+        for (const auto modo : {EdicionTercero::Nuevo, EdicionTercero::Cambio}) {
+            if (modo == EdicionTercero::Cambio) fdmter->nit_consulta = QStringLiteral("900555111");
+            RegistroCliente r(modo);
+            if (modo == EdicionTercero::Nuevo) r.inicie();
+            else QVERIFY(r.abra());
+            QSignalSpy habilitados(&r, &EdicionTercero::nombres_habilitados);
+            r.ponga(QStringLiteral("TERC_APELLIDO1"), QStringLiteral("GOMEZ"));
+            r.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("W"));
+            QCOMPARE(habilitados.last().first().toBool(), false);
+            QCOMPARE(r.texto(QStringLiteral("TERC_APELLIDO1")), QString());
+            r.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("N"));
+            QCOMPARE(habilitados.last().first().toBool(), true);
+        }
+        EdicionTercero t(EdicionTercero::Nuevo);
+        t.inicie();
+        QSignalSpy habilitados(&t, &EdicionTercero::nombres_habilitados);
+        t.ponga(QStringLiteral("TERC_TIPOID"), QStringLiteral("W"));
+        QCOMPARE(habilitados.last().first().toBool(), true);
+    }
+
     void name_parts()
     {
         using T = Tconsultaadquiriente;
@@ -585,16 +626,58 @@ private slots:
                                      "{\"TOKEN\":\"TK-GARANTIA\",\"DOCUMENTO\":\"800100200\",\"TIPO_DOCUMENTO\":\"N\"}"
                                      "</return></ns2:accesoResponse></S:Body></S:Envelope>")});
         limpie_dialogos();
-        const T::Acceso b = T::acceso();
+        // The change window's call keeps the three values; the logs go to the current folder.
+        for (const char *log : {"COVINOC1B.LOG", "COVINOC1A.LOG"}) QFile::remove(QDir::current().filePath(QLatin1String(log)));
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        RegistroCliente r(EdicionTercero::Cambio);
+        QVERIFY(r.abra());
+        QVERIFY(r.acceso_garantia());
+        const T::Acceso b = r.garantia();
         QCOMPARE(b.token, QStringLiteral("TK-GARANTIA"));
         QCOMPARE(b.documento, QStringLiteral("800100200"));
+        QCOMPARE(b.tipo_documento, QStringLiteral("N"));
+        QVERIFY(QFile::exists(QDir::current().filePath(QStringLiteral("COVINOC1B.LOG"))));
         const QByteArray cuerpo = server->requests().last().body;
         QVERIFY(cuerpo.contains("<ns1:acceso xmlns:ns1=\"http://ws/\"><usuario>afiliado7</usuario><contrasena>Cv-Clave&amp;9"
                                 "</contrasena></ns1:acceso>"));
-        QVERIFY(leido(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("<usuario>afiliado7</usuario>")));
-        QVERIFY(!leido(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("Cv-Clave")));
-        QVERIFY(leido(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("\"DOCUMENTO\":\"800100200\"")));
-        QVERIFY(!leido(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("TK-GARANTIA")));
+        QVERIFY(leido_actual(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("<usuario>afiliado7</usuario>")));
+        QVERIFY(!leido_actual(QStringLiteral("COVINOC1B.LOG")).contains(QStringLiteral("Cv-Clave")));
+        QVERIFY(leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("\"DOCUMENTO\":\"800100200\"")));
+        QVERIFY(!leido_actual(QStringLiteral("COVINOC1A.LOG")).contains(QStringLiteral("TK-GARANTIA")));
+    }
+
+    void message_to_the_customers_number()
+    {
+        env->setSetting(Tmensajeriawa::urlKey(), server->url(QString()));
+        configure("GENERAL", "GENERAL", "PREFIJO DE PASIS PREDETERMINADO PARA MENSAJES DE WHATSAPP", "57");
+        fdm->Velmora.execute(QStringLiteral("INSERT INTO AUDITORIA (TIDO_COD, AUDI_IDDOC, AUDI_COD, AUDI_OPER, AUDI_DATOS) "
+                                            "VALUES (500, 2, ?, 'I', 'TK-DIA')"),
+                             {principal->nit_compania});
+        fdmter->nit_consulta = QStringLiteral("900555111");
+        RegistroCliente r(EdicionTercero::Cambio);
+        QVERIFY(r.abra());
+        QVERIFY(!r.envie_mensaje(QStringLiteral("  ")));
+        QVERIFY(server->requests().isEmpty());
+        // Without "+" the country prefix goes first; with it the number goes as typed. The text
+        // is HTML-encoded, its line break a blank.
+        const struct
+        {
+            const char *numero, *enviado;
+        } casos[] = {{"3001112233", "573001112233"}, {"+593991234567", "+593991234567"}};
+        for (const auto &c : casos) {
+            server->clearRequests();
+            server->setAnswers({json(201, "{}")});
+            r.ponga(QStringLiteral("TERC_FAX"), QString::fromLatin1(c.numero));
+            QVERIFY(r.envie_mensaje(QStringLiteral("Saldo \"vencido\" & pagos\nGracias")));
+            QCOMPARE(server->requests().size(), 1);
+            const QJsonObject o = QJsonDocument::fromJson(server->requests().first().body).object();
+            QCOMPARE(o.value(QStringLiteral("phone")).toString(), QString::fromLatin1(c.enviado));
+            QCOMPARE(o.value(QStringLiteral("message")).toString(), QStringLiteral("Saldo &quot;vencido&quot; &amp; pagos Gracias"));
+        }
+        r.ponga(QStringLiteral("TERC_FAX"), QString());
+        server->clearRequests();
+        QVERIFY(!r.envie_mensaje(QStringLiteral("hola")));
+        QVERIFY(server->requests().isEmpty());
     }
 
     void location_map()

@@ -20,10 +20,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -298,6 +300,28 @@ private slots:
         QVERIFY(abierta<Tfmodcliente>());
         QCOMPARE(w->linea("TERC_TEL")->text(), QStringLiteral("6047778899"));
         QCOMPARE(w->grilla_comisiones()->model()->rowCount(), 1);
+
+        // A paste over the first commission and past it: a row started without an article is
+        // dropped first. Delete takes the first row away; F2 saves the rest.
+        DbGrid *gc = w->grilla_comisiones();
+        const QString arti2 = fdm->Velmora.scalar("SELECT FIRST 1 SKIP 1 ARTI_COD FROM ARTICULO ORDER BY ARTI_COD").toString();
+        gc->setCurrentIndex(gc->model()->index(0, 0));
+        w->core().comisiones().append();
+        QApplication::clipboard()->setText("01\t" + arti + "\t\t5\t2\r\n01\t" + arti2 + "\t\t6\t3\r\n");
+        QVERIFY(gc->popup()->findChild<QAction *>("pegar"));
+        QVERIFY(gc->popup()->findChild<QAction *>("cortar"));
+        gc->pegar();
+        QCOMPARE(gc->model()->rowCount(), 2);
+        QCOMPARE(gc->model()->index(1, 3).data().toString(), QStringLiteral("6"));
+        gc->setCurrentIndex(gc->model()->index(0, 1));
+        gc->borrar();
+        QCOMPARE(gc->model()->rowCount(), 1);
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT LIST(ARTI_COD || ':' || CAST(CCAR_COMVTA AS INTEGER) || ':' || "
+                                     "CAST(CCAR_COMCOB AS INTEGER)) FROM COMISIONES_CLIENTE_ARTICULO WHERE TERC_NIT = '900555111'")
+                     .toString(),
+                 arti2 + QStringLiteral(":6:3"));
 
         // F5: the map window on this customer; Esc closes it and stores nothing.
         w->setFocus();
