@@ -131,7 +131,11 @@ QString TVistaDocumento::referencia_linea() const
     if (!lineas.active() || lineas.isEmpty()) return {};
     const ColumnasLinea &c = documento().lineas;
     const QString articulo = lineas.text(c.articulo);
-    if (!c.codbar.isEmpty() && lineas.fieldIndex(c.codbar) >= 0 && !lineas.text(c.codbar).isEmpty()) return articulo;
+    // The code typed on the line names its article only when it was another code (a bar code).
+    if (!c.codbar.isEmpty() && lineas.fieldIndex(c.codbar) >= 0) {
+        const QString tecleado = lineas.text(c.codbar).trimmed();
+        if (!tecleado.isEmpty() && tecleado != articulo.trimmed()) return articulo;
+    }
     return FbConnection::guarded([&] {
         return fdm->Velmora
             .scalar(QStringLiteral("SELECT FIRST 1 COBA_COD FROM BARRAS_ARTICULO WHERE ARTI_COD = ? ORDER BY COBA_COD"),

@@ -3,6 +3,7 @@
 // reaching the print, the labels, the posting and the voucher editor.
 
 #include "tests/support/entorno.h"
+#include "catalog/dmart.h"
 #include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "stock/ui/edtentrada.h"
@@ -71,8 +72,8 @@ private slots:
                                  "ENDE_OBS) VALUES (301, 1, 'A000001', 'PRIMER ARTICULO', '01', 12.5, 'UND', 1000, 19, "
                                  "2375, 14875, '7701234567890', 'Revisar fechas')"));
         c.execute(QStringLiteral("INSERT INTO ENTRADAS_DETALLE (ENTR_ID, ENDE_ITEM, ARTI_COD, ENDE_DESC, BODE_COD, "
-                                 "ENDE_CANT, ENDE_UNIDAD, ENDE_COSTO, ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_TOTAL) VALUES "
-                                 "(301, 2, 'A000002', 'SEGUNDO ARTICULO', '02', 3, 'UND', 500, 0, 0, 1500)"));
+                                 "ENDE_CANT, ENDE_UNIDAD, ENDE_COSTO, ENDE_IVAPORC, ENDE_IVAMONTO, ENDE_TOTAL, ENDE_CODBAR) VALUES "
+                                 "(301, 2, 'A000002', 'SEGUNDO ARTICULO', '02', 3, 'UND', 500, 0, 0, 1500, 'A000002')"));
         // An annulled entry with its reason, and one whose prefix has no accounting interface.
         c.execute(QStringLiteral("INSERT INTO ENTRADAS (ENTR_ID, PREF_PRE, ENTR_NUMERO, ENTR_FECHA, BODE_COD, ENTR_CONC) "
                                  "VALUES (302, 'EN00', '000302', CURRENT_DATE, '01', 'ANULADA')"));
@@ -145,6 +146,9 @@ private slots:
         QTest::keyClick(w->grilla(), Qt::Key_Down);
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("articulo"))->text(), QStringLiteral("SEGUNDO ARTICULO"));
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("bodega_linea"))->text(), QStringLiteral("ALMACEN MEDELLIN"));
+        // Typed by its own code: the article's first bar code, as the capture shows it.
+        QVERIFY(!fdmart->barras_articulo(QStringLiteral("A000002")).isEmpty());
+        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("ref"))->text(), fdmart->barras_articulo(QStringLiteral("A000002")));
         QTest::keyClick(w->grilla(), Qt::Key_Up);
         foto(w.get(), QStringLiteral("edtentrada.png"));
         // F5 shows and hides the line's observations.

@@ -147,6 +147,20 @@ private slots:
 
     // The transfer's own line names: both lots, the destination's expiry (none for a lot that
     // never expires) and stand, both warehouses, the line note and the article's brand.
+    // The demo transfer layout captions only the columns its rows print: no item-number caption
+    // over an empty column (a transfer's rows have no item number).
+    void transferDemoLayoutCaptionsItsColumns()
+    {
+        Captura cap;
+        ImprTraslado p(dm->Velmora, TRASLADO);
+        p.cargue();
+        p.preparar = [](SistemaReporte &s) { s.destino_predeterminado = SistemaReporte::Vista; };
+        QCOMPARE(p.imprima(), TrabajoImpresion::Impreso);
+        QCOMPARE(cap.paginas.find(QStringLiteral("Lote dest.")).page, 1);
+        QCOMPARE(cap.paginas.find(QStringLiteral("LD1")).page, 1);
+        QCOMPARE(cuente(cap.paginas, QStringLiteral("It.")), 0);
+    }
+
     // The transfer takes its layout's printer by the printer's own name, also when previews are
     // configured (the entry looks the key up in the printers file, and not with previews).
     void transferPrinterByItsName()
