@@ -219,8 +219,13 @@ QMdiSubWindow *muestre_hija(QMdiArea *area, QWidget *w, QWidget *dueno, QWidget 
     QObject::connect(w, &QObject::destroyed, area, [antes, donde, foco] {
         QTimer::singleShot(0, donde, [antes, donde, foco] {
             if (!donde || !antes || !antes->isVisible()) return;
-            // The field goes first: the window's activation then finds the keyboard on it.
-            if (foco && foco->isVisible() && foco->isEnabled()) foco->setFocus(Qt::OtherFocusReason);
+            // The field goes first: the window's activation then finds the keyboard on it. A
+            // window already active again that put the keyboard on a field of its own choice (a
+            // search box its setting names) keeps that choice.
+            QWidget *actual = antes->widget() ? antes->widget()->focusWidget() : nullptr;
+            const bool eligio = donde->activeSubWindow() == antes && actual && actual != foco && actual->isVisible() &&
+                                actual->isEnabled() && !qobject_cast<QAbstractItemView *>(actual);
+            if (foco && foco->isVisible() && foco->isEnabled() && !eligio) foco->setFocus(Qt::OtherFocusReason);
             donde->setActiveSubWindow(antes);
             if (QWidget *v = antes->widget()) enfoque_inicial(v);
         });

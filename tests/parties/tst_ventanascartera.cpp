@@ -208,6 +208,11 @@ private slots:
         QTRY_VERIFY(!abierta<Tfnotascliente>());
         QCOMPARE(fdm->Velmora.scalar(QStringLiteral("SELECT NOCL_IDDOC FROM NOTAS_CLIENTES WHERE NOCL_TEXTO = 'ABONARA EL SALDO'")).toInt(), 79003);
         Ventanas::cierre(c);
+        // Back on the hub, its activation puts the cursor in the search box, as its setting
+        // says, though the statement was opened from the grid.
+        QTRY_VERIFY(b->busqueda()->hasFocus());
+        QTest::qWait(50);
+        QVERIFY(b->busqueda()->hasFocus());
         // F9 on the hub: movements of the month.
         b->grid()->setFocus();
         QTest::keyClick(b->grid(), Qt::Key_F9);
