@@ -864,6 +864,24 @@ Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
     return it == t.constEnd() ? Valor::nada() : valor_item(*it, fila);
 }
 
+ItemDetalle ImprFactura::resuelva_detalle(const QString &nombre)
+{
+    // The names detalle() works out itself ask it on each row; the others read their row.
+    static const QStringList propios{QStringLiteral("NUMERO RENGLON"), QStringLiteral("SERIALES"),
+                                     QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE"),
+                                     QStringLiteral("OBSERVACIONES ITEM"), QStringLiteral("QR ARTICULO"),
+                                     QStringLiteral("ARTICULO FOTO")};
+    if (propios.contains(nombre)) return ImpresionDocumento::resuelva_detalle(nombre);
+    const auto &t = items_detalle();
+    const auto it = t.constFind(nombre);
+    if (it == t.constEnd()) return [](const ContextoImpresion &) { return Valor::nada(); };
+    const ItemFactura *item = &*it;
+    return [this, item](const ContextoImpresion &c) {
+        if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
+        return valor_item(*item, m_filas.at(c.fila));
+    };
+}
+
 int ImprFactura::filas_contables(const QString &)
 {
     return int(m_contables.size());
