@@ -223,11 +223,14 @@ void ImprFactura::cargue(const QString &orden)
     // currency by code or ISO; none known, or the company's, keeps the configured words).
     QString nombre_moneda;
     if (extranjera && !m_filas.isEmpty()) nombre_moneda = nombre_moneda_letras(m_conn, txt(m_filas.first(), QStringLiteral("MONEDA")));
+    static const ColumnaFila FACT_ID(QStringLiteral("FACT_ID")), MONEDA_LETRAS(QStringLiteral("MONEDA_LETRAS")),
+        PEDIDO6(QStringLiteral("PEDIDO6")), PEDIDO(QStringLiteral("PEDIDO")), ARTICULO(QStringLiteral("ARTICULO")),
+        IDORI(QStringLiteral("IDORI")), IDORI_NUEVO(QStringLiteral("IDORI_NUEVO"));
     for (Fila &f : m_filas) {
-        f[QStringLiteral("FACT_ID")] = m_id;
-        f[QStringLiteral("MONEDA_LETRAS")] = nombre_moneda;
-        f[QStringLiteral("PEDIDO6")] = txt(f, QStringLiteral("PEDIDO")).right(6);
-        const bool articulo = !txt(f, QStringLiteral("ARTICULO")).isEmpty();
+        f[FACT_ID] = m_id;
+        f[MONEDA_LETRAS] = nombre_moneda;
+        f[PEDIDO6] = txt(f, PEDIDO).right(6);
+        const bool articulo = !txt(f, ARTICULO).isEmpty();
         if (articulo) ++renglon;
         m_renglon << (articulo ? renglon : 0);
     }
@@ -239,8 +242,8 @@ void ImprFactura::cargue(const QString &orden)
     }
     QString anterior = QStringLiteral("0");
     for (Fila &f : m_filas) {
-        const QString idori = txt(f, QStringLiteral("IDORI"));
-        f[QStringLiteral("IDORI_NUEVO")] = idori != anterior ? idori : QString();
+        const QString idori = txt(f, IDORI);
+        f[IDORI_NUEVO] = idori != anterior ? idori : QString();
         anterior = idori.isEmpty() ? QStringLiteral("0") : idori;
     }
     m_fijos.clear();
@@ -866,6 +869,24 @@ Valor ImprFactura::detalle(const QString &nombre, const ContextoImpresion &c)
     const auto &t = items_detalle();
     const auto it = t.constFind(nombre);
     return it == t.constEnd() ? Valor::nada() : valor_item(*it, fila);
+}
+
+ItemDetalle ImprFactura::resuelva_detalle(const QString &nombre)
+{
+    // The names detalle() works out itself ask it on each row; the others read their row.
+    static const QStringList propios{QStringLiteral("NUMERO RENGLON"), QStringLiteral("SERIALES"),
+                                     QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE"),
+                                     QStringLiteral("OBSERVACIONES ITEM"), QStringLiteral("QR ARTICULO"),
+                                     QStringLiteral("ARTICULO FOTO")};
+    if (propios.contains(nombre)) return ImpresionDocumento::resuelva_detalle(nombre);
+    const auto &t = items_detalle();
+    const auto it = t.constFind(nombre);
+    if (it == t.constEnd()) return [](const ContextoImpresion &) { return Valor::nada(); };
+    const ItemFactura *item = &*it;
+    return [this, item](const ContextoImpresion &c) {
+        if (c.fila < 0 || c.fila >= m_lineas) return Valor::nada();
+        return valor_item(*item, m_filas.at(c.fila));
+    };
 }
 
 int ImprFactura::filas_contables(const QString &)

@@ -22,5 +22,7 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // Its own detalle() answers every row.
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
     OpcionesMotor opciones() const override;
 };

@@ -453,7 +453,7 @@ void PainterCanvas::begin()
     m_dpiY = m_device->logicalDpiY();
     m_painter->setRenderHint(QPainter::Antialiasing, false);
     m_pages = 1;
-    m_painterFont.clear();
+    m_painterFont = nullptr;
     applyFont();
     m_painter->setPen(QPen(m_penColor, std::max(1.0, m_penWidth * m_dpiX / 96.0), m_penStyle));
     m_penSet = true;
@@ -482,8 +482,8 @@ void PainterCanvas::setFont(const QString &name, double points, bool italic)
 
 void PainterCanvas::applyFont()
 {
-    const QString key = m_fontName + QLatin1Char('\x1f') + QString::number(m_fontSize) + QString::number(fontFlags());
-    if (key == m_painterFont && m_current) return;
+    FontKey key{m_fontName, m_fontSize, fontFlags()};
+    if (m_painterFont && *m_painterFont == key && m_current) return;
     auto it = m_deviceFonts.find(key);
     if (it == m_deviceFonts.end()) {
         const QFont f = pixelFont(m_fontName, m_fontSize, fontFlags(), m_dpiY);
@@ -494,7 +494,7 @@ void PainterCanvas::applyFont()
         m_painter->setFont(it->second.font);
     }
     m_current = &it->second;
-    m_painterFont = key;
+    m_painterFont = &it->first;
 }
 
 void PainterCanvas::setPen(double width, Qt::PenStyle style, const QColor &color)
@@ -564,7 +564,7 @@ void PainterCanvas::draw(const QList<CanvasPage> &pages)
         begin();
         if (i > 0) newPage();
         RecordingCanvas::replay(pages.at(i), *m_painter, m_dpiX, m_dpiY);
-        m_painterFont.clear(); // the replay set fonts and pens of its own
+        m_painterFont = nullptr; // the replay set fonts and pens of its own
         m_penSet = false;
     }
 }

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 
@@ -217,14 +218,16 @@ private:
     QPagedPaintDevice *m_device;
     std::unique_ptr<QPainter> m_painter;
     // The painter's font and its metrics at the device's resolution, kept per font the print
-    // uses; m_painterFont names the one in force ("" when unknown).
+    // uses (by name, size and style); m_painterFont is the key of the one in force (none when
+    // unknown).
     struct DeviceFont
     {
         QFont font;
         QFontMetricsF metrics;
     };
-    std::map<QString, DeviceFont> m_deviceFonts; // nodes stay put: m_current points into it
-    QString m_painterFont;
+    using FontKey = std::tuple<QString, double, int>;
+    std::map<FontKey, DeviceFont> m_deviceFonts; // nodes stay put: m_current points into it
+    const FontKey *m_painterFont = nullptr;
     const DeviceFont *m_current = nullptr;
     QSizeF m_size;
     int m_pages = 0;

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cmath>
 
+ItemDetalle VocabularioDocumento::resuelva_detalle(const QString &nombre)
+{
+    return [this, nombre](const ContextoImpresion &c) { return detalle(nombre, c); };
+}
+
 MotorImpresion::MotorImpresion(const Formato &formato, VocabularioDocumento &vocabulario, OpcionesMotor opciones)
     : m_f(formato), m_v(vocabulario), m_o(std::move(opciones))
 {
@@ -33,8 +38,9 @@ int MotorImpresion::decimales(const QString &formato)
 namespace {
 // A plain decimal text ("-1234.5", "12.5000") of at most 15 significant digits and at most d
 // decimals after its trailing zeros: the rounding leaves it as it is, and its digits print as
-// they stand. Gives the integer digits without leading zeros and the decimals padded to d.
-bool decimal_exacto(QStringView t, int d, QString &entero, QString &fraccion, bool &negativo)
+// they stand. Gives the integer digits without leading zeros and the decimals without the
+// trailing zeros (the caller pads them to d).
+bool decimal_exacto(QStringView t, int d, QStringView &entero, QStringView &fraccion, bool &negativo)
 {
     qsizetype i = 0;
     negativo = false;
@@ -54,29 +60,60 @@ bool decimal_exacto(QStringView t, int d, QString &entero, QString &fraccion, bo
     if (e.isEmpty()) e = u"0";
     const qsizetype significativas = (e == u"0" ? 0 : e.size()) + f.size();
     if (significativas > 15) return false;
-    entero = e.toString();
-    fraccion = f.toString() + QString(d - f.size(), QLatin1Char('0'));
+    entero = e;
+    fraccion = f;
     return true;
+}
+
+// Whether a number text is below 0.00005 in magnitude. A plain decimal with a figure other than
+// 0 among its integer digits or first four decimals is not, one of zeros only is; anything else
+// is converted.
+bool es_cero(const QString &texto)
+{
+    const QStringView t(texto);
+    qsizetype i = t.startsWith(u'-') || t.startsWith(u'+') ? 1 : 0;
+    const qsizetype ini = i;
+    bool cifra = false;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+        if (t[i] != u'0') cifra = true;
+    bool plano = i > ini;
+    if (plano && i < t.size() && t[i] == u'.') {
+        const qsizetype fi = ++i;
+        bool lejana = false; // a figure past the fourth decimal
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+            if (t[i] != u'0') (i - fi < 4 ? cifra : lejana) = true;
+            ++i;
+        }
+        plano = i > fi && !(lejana && !cifra);
+    }
+    if (plano && i == t.size()) return !cifra;
+    return std::fabs(texto.toDouble()) < 0.00005;
 }
 } // namespace
 
 QString MotorImpresion::numero(const QString &valor, const QString &formato, Valor::Tipo tipo)
 {
     const int d = decimales(formato);
-    QString entero, fraccion;
+    QStringView entero, fraccion;
     bool negativo = false;
     if (tipo != Valor::Porcentaje && decimal_exacto(QStringView(valor).trimmed(), d, entero, fraccion, negativo)) {
-        // Thousands grouped with commas and a point before the decimals, as the US locale prints.
+        // Thousands grouped with commas and a point before the decimals, as the US locale prints;
+        // the minus sign only when a figure is not zero.
+        const auto no_cero = [](QStringView v) { return std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; }); };
         QString n;
-        n.reserve(entero.size() + entero.size() / 3 + fraccion.size() + 3);
+        n.reserve(entero.size() + entero.size() / 3 + d + 4);
+        if (negativo && (no_cero(entero) || no_cero(fraccion))) n += QLatin1Char('-');
+        if (tipo == Valor::Moneda) n += QLatin1Char('$');
         for (qsizetype k = 0; k < entero.size(); ++k) {
             if (k > 0 && (entero.size() - k) % 3 == 0) n += QLatin1Char(',');
             n += entero.at(k);
         }
-        if (d > 0) n += QLatin1Char('.') + fraccion;
-        const bool cifra = std::any_of(n.cbegin(), n.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-        const QString signo = negativo && cifra ? QStringLiteral("-") : QString();
-        return tipo == Valor::Moneda ? signo + QLatin1Char('$') + n : signo + n;
+        if (d > 0) {
+            n += QLatin1Char('.');
+            n += fraccion;
+            for (qsizetype k = fraccion.size(); k < d; ++k) n += QLatin1Char('0');
+        }
+        return n;
     }
     // Half away from zero at the printed decimals, on the decimal value.
     const double v = Rounding::round(valor.trimmed().toDouble(), d, Rounding::Half::AwayFromZero);
@@ -165,6 +202,9 @@ void MotorImpresion::imprima(ReportCanvas &canvas)
     m_linea = 0;
     m_filasImpresas = 0;
     m_ordenados = ordene_datos();
+    m_resueltos.clear();
+    m_resueltos.reserve(m_ordenados.size());
+    for (const DatoFormato *d : m_ordenados) m_resueltos.append({m_v.resuelva_detalle(d->dato), m_v.fuente_de(d->dato)});
     fuente(QString(), std::nullopt, true);
     for (Seccion s : m_o.secciones) {
         m_ctx = ContextoImpresion();
@@ -389,10 +429,11 @@ void MotorImpresion::detalle(int solo)
         // items stay on it. Items placed below a memo follow it, moved down by its extra lines.
         QList<QPair<const DatoFormato *, Valor>> items;
         std::optional<int> arriba_memo; // the highest memo of the line
-        for (const DatoFormato *d : datos_ordenados()) {
+        for (qsizetype k = 0; k < m_ordenados.size(); ++k) {
+            const DatoFormato *d = m_ordenados.at(k);
             if (d->imprime != QLatin1String("S") || d->repite != QLatin1String("S")) continue;
             if (!m_o.detalle_ignora_liquida && d->liquida == QLatin1String("S")) continue;
-            const int fuente_dato = m_v.fuente_de(d->dato);
+            const int fuente_dato = m_resueltos.at(k).fuente;
             if ((solo >= 0 && fuente_dato != solo) || fuente_dato == m_o.fuente_aparte || fila >= m_v.filas(fuente_dato)) continue;
             m_ctx.seccion = Seccion::Detalle;
             m_ctx.pagina = m_pagina;
@@ -400,7 +441,7 @@ void MotorImpresion::detalle(int solo)
             m_ctx.fila = fila;
             m_ctx.filas_impresas = fila;
             m_ctx.fuente = fuente_dato;
-            Valor v = m_v.detalle(d->dato, m_ctx);
+            Valor v = m_resueltos.at(k).detalle(m_ctx);
             if (v.tipo == Valor::Memo && m_o.memo)
                 arriba_memo = std::min(arriba_memo.value_or(d->posy.value_or(0)), d->posy.value_or(0));
             items.append({d, std::move(v)});
@@ -438,15 +479,16 @@ void MotorImpresion::cruces()
             nueva_pagina();
             contador = 1;
         }
-        for (const DatoFormato *d : datos_ordenados()) {
-            if (d->imprime != QLatin1String("S") || d->repite == QLatin1String("S") || m_v.fuente_de(d->dato) != fuente_cruce)
+        for (qsizetype k = 0; k < m_ordenados.size(); ++k) {
+            const DatoFormato *d = m_ordenados.at(k);
+            if (d->imprime != QLatin1String("S") || d->repite == QLatin1String("S") || m_resueltos.at(k).fuente != fuente_cruce)
                 continue;
             m_ctx.seccion = Seccion::Cruces;
             m_ctx.pagina = m_pagina;
             m_ctx.linea = contador;
             m_ctx.fila = fila;
             m_ctx.fuente = fuente_cruce;
-            const Valor v = m_v.detalle(d->dato, m_ctx);
+            const Valor v = m_resueltos.at(k).detalle(m_ctx);
             fuente(d->font, d->fsize);
             imprima_dato(*d, d->posx.value_or(0) * m_ex, d->posy.value_or(0) * m_ey + paso * contador, v);
         }
@@ -532,7 +574,7 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
     case Valor::Moneda:
     case Valor::Porcentaje: {
         if (v.texto.trimmed().isEmpty()) return;
-        if (!m_o.imprimir_ceros && std::fabs(v.texto.toDouble()) < 0.00005) return;
+        if (!m_o.imprimir_ceros && es_cero(v.texto)) return;
         m_c->textRight(x, y, numero(v.texto, d.formato, v.tipo));
         return;
     }

@@ -76,6 +76,9 @@ struct ContextoImpresion
     int filas_impresas = 0; // detail rows printed before this point (carried totals)
 };
 
+// A detail item resolved for one print: what it prints on each row.
+using ItemDetalle = std::function<Valor(const ContextoImpresion &c)>;
+
 // A document kind: its rows and its item vocabulary.
 class VocabularioDocumento
 {
@@ -89,6 +92,10 @@ public:
     // Which source an item belongs to (0 for kinds with one source).
     virtual int fuente_de(const QString &nombre) const { return 0; }
     virtual Valor detalle(const QString &nombre, const ContextoImpresion &c) = 0;
+    // A detail item's name resolved once a print, before the rows: the same values detalle() gives
+    // for it on every row. By default each row asks detalle(); a kind that resolves its names here
+    // and has descendants overriding detalle() makes them resolve through detalle() again.
+    virtual ItemDetalle resuelva_detalle(const QString &nombre);
     // Accounting block of a book ("C", "N", "A"): rows and items.
     virtual int filas_contables(const QString &libro) { return 0; }
     virtual Valor contable(const QString &nombre, const ContextoImpresion &c) { return {}; }
@@ -202,6 +209,13 @@ private:
     const QList<const DatoFormato *> &datos_ordenados() const { return m_ordenados; }
     QList<const DatoFormato *> ordene_datos() const;
     QList<const DatoFormato *> m_ordenados;
+    // For each item in drawing order: its detail value and its row source, resolved once a print.
+    struct DatoResuelto
+    {
+        ItemDetalle detalle;
+        int fuente = 0;
+    };
+    QList<DatoResuelto> m_resueltos;
 
     const Formato &m_f;
     VocabularioDocumento &m_v;

@@ -436,6 +436,38 @@ private slots:
         QCOMPARE(c2.find(QStringLiteral("0")).page, 1);
     }
 
+    // Below 0.00005 a number does not print when zeros are left out, whatever way its text is written.
+    void zeroTexts_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("four zero decimals") << "0.0000" << false;
+        QTest::newRow("negative zero") << "-0" << false;
+        QTest::newRow("fifth decimal below half") << "0.00004" << false;
+        QTest::newRow("fifth decimal past half") << "-0.00006" << true;
+        QTest::newRow("fourth decimal") << "0.0001" << true;
+        QTest::newRow("integer and far decimal") << "10.00001" << true;
+        QTest::newRow("exponent below") << "1e-5" << false;
+        QTest::newRow("exponent above") << "1e-4" << true;
+        QTest::newRow("blanks") << " 7 " << true;
+        QTest::newRow("no integer digits") << ".5" << true;
+        QTest::newRow("not a number") << "abc" << false;
+    }
+    void zeroTexts()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, printed);
+        VocabularioFilas v = filas(1);
+        v.lineas[0].insert(QStringLiteral("CANT"), Valor::numero(value));
+        OpcionesMotor o;
+        o.imprimir_ceros = false;
+        RecordingCanvas c;
+        MotorImpresion(base(), v, o).imprima(c);
+        const QList<RecordingCanvas::Text> t = c.texts();
+        QCOMPARE(std::any_of(t.cbegin(), t.cend(), [](const RecordingCanvas::Text &x) { return x.item == QLatin1String("CANT"); }),
+                 printed);
+    }
+
     void accountingBlockAndStamp()
     {
         Formato f = base();
