@@ -408,8 +408,13 @@ QString ProveedorFE::texto_por_reglas(const QList<ReglaErrorFE> &reglas, int est
 
 QString ProveedorFE::texto_falla_por_reglas(const QList<ReglaErrorFE> &reglas, const ExchangeResult &r)
 {
-    // Without an answer the transport's reason is the text.
-    if (r.response.body.trimmed().isEmpty()) return r.report();
+    // Without an answer a status of its own text keeps it (a bad gateway with an empty body);
+    // otherwise the transport's reason is the text.
+    if (r.response.body.trimmed().isEmpty()) {
+        for (const ReglaErrorFE &g : reglas)
+            if (g.estado != 0 && g.estado == r.status()) return g.texto;
+        return r.report();
+    }
     return texto_por_reglas(reglas, r.status(), r.answer());
 }
 

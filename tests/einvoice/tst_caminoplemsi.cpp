@@ -246,6 +246,11 @@ private slots:
         e502.body = "<html>Bad Gateway</html>";
         e502.contentType = QStringLiteral("text/html");
         QTest::newRow("502") << e502 << QStringLiteral("Error code 502, bad gateway error. Reintente en unos minutos.") << QStringLiteral("S");
+        // A gateway that answers with no body at all still gets the bad-gateway text.
+        Answer vacio502;
+        vacio502.status = 502;
+        QTest::newRow("502 sin cuerpo") << vacio502 << QStringLiteral("Error code 502, bad gateway error. Reintente en unos minutos.")
+                                        << QStringLiteral("S");
         Answer falso;
         falso.body = "{\"success\":false,\"message\":\"Resolución vencida\"}";
         QTest::newRow("200 sin exito")
