@@ -101,7 +101,7 @@ const QList<MaestroProduccion> &MaestroProduccion::todos()
 {
     static const QList<MaestroProduccion> m = {
         {t("Tfoperarios"), t("Operarios"), t("ENSAMBLE_OPERARIO"), t("ENOP_ID"), t("ENOP_NOMBRE"), t("Cód"), t("Nombre"),
-         t("Operarios")},
+         t("Operarios"), 135},
         {t("Tfmaquinas"), t("Máquinas"), t("ENSAMBLE_MAQUINA"), t("ENMA_ID"), t("ENMA_NOMBRE"), t("Cód."), t("Máquina"),
          t("Maquinas")},
         {t("Tfsupervisor"), t("Supervisores"), t("SUPERVISOR"), t("SUPE_ID"), t("SUPE_NOM"), t("Cód."), t("Nombre"),

@@ -49,6 +49,7 @@ private:
 struct MaestroProduccion
 {
     QString clase, titulo, tabla, codigo, nombre, titulo_codigo, titulo_nombre, archivo;
+    int margen_ancho = 125; // width margin of the centring in the main window
     // Operators, machines, supervisors and shifts.
     static const QList<MaestroProduccion> &todos();
     // Its catalog grid over its table.

@@ -269,17 +269,24 @@ TfedtDocumento::Textos textos_vista()
                 {t("concepto"), t("Concepto:"), t("PLPR_CONC"), C::Texto, 1, 1, 7, 0},
                 {t("bodega"), t("Bod. origen:"), t("PLPR_BODORI"), C::Bodega, 2, 1, 3, 0},
                 {t("destino"), t("Bod. destino:"), t("PLPR_BODDES"), C::Bodega, 2, 5, 3, 0}};
-    x.columnas = {t("ARTI_COD"), t("PLPD_DESC"), t("PLPD_CANT"), t("PLPD_UNIDAD"), t("PLPD_OBS"), t("PLPD_MERMA"),
-                  t("PLPD_PESO")};
-    x.titulos = {t("Artículo"), t("Descripción"), t("Cantidad"), t("Unidad"), t("Observaciones"), t("Merma"), t("Peso")};
-    x.anchos = {90, 260, 80, 60, 200, 70, 70};
+    // The description stands under the lines, not in the grid.
+    x.columnas = {t("ARTI_COD"), t("PLPD_CANT"), t("PLPD_UNIDAD"), t("PLPD_OBS"), t("PLPD_MERMA"), t("PLPD_PESO")};
+    x.titulos = {t("Artículo"), t("Cantidad"), t("Unidad"), t("Observaciones"), t("Merma"), t("Peso")};
+    x.anchos = {110, 80, 60, 260, 70, 70};
     x.columna_obs = t("PLPR_OBS");
     x.columna_elastica = 1;
+    x.consultas_linea = true;
+    x.datos_adicionales = true;
     return x;
 }
 } // namespace
 
-Tfedtplanproduc::Tfedtplanproduc(QWidget *parent) : TfedtDocumento(definicion_vista_plan(), textos_vista(), parent) {}
+Tfedtplanproduc::Tfedtplanproduc(QWidget *parent) : TfedtDocumento(definicion_vista_plan(), textos_vista(), parent)
+{
+    // A plan with no creation row in the audit trail still shows the label's start.
+    if (auto *a = findChild<QLabel *>(t("auditoria")))
+        if (!cerrada() && core.auditoria().isEmpty()) a->setText(t("Registro: "));
+}
 
 // ---- plan search ----------------------------------------------------------------------------------
 

@@ -73,7 +73,10 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
     grilla = new DbGrid(this);
     v->addWidget(grilla, 1);
     reciba_teclas(grilla);
-    v->addWidget(lRef = new QLabel);
+    auto *pie = new QHBoxLayout;
+    pie->addWidget(lRef = new QLabel);
+    pie->addWidget(lArticulo = new QLabel, 1);
+    v->addLayout(pie);
     auto *tot = new QGridLayout;
     v->addLayout(tot);
     // Filled by muestre: an added article changes them.
@@ -104,6 +107,8 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
                 {QStringLiteral("Observaciones:"), QStringLiteral("PEDI_OBS")}});
     eNit = m_cajas.caja(QStringLiteral("Cliente:"));
     reciba_teclas(eNit);
+    eCotizacion = m_cajas.caja(QStringLiteral("Cotización:"));
+    if (eCotizacion) reciba_teclas(eCotizacion);
     // The invoice reference of the order's customer, shown on a double click of the tax id.
     pReferencia = VistaVenta::referencia(this, v, m_paneles, c.encabezado, m_referencia,
                                          {{QStringLiteral("Nit:"), QStringLiteral("PEDI_DETCLI")},
@@ -144,6 +149,7 @@ Tfconspedido::Tfconspedido(QWidget *parent) : TfconsultaDocumento(parent), m_c(s
     if (const int d = campos.indexOf(QStringLiteral("PEDE_DESC")); d >= 0 && grilla->columnWidth(d) < 260)
         grilla->setColumnWidth(d, 260);
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
+    VistaVenta::salida_de_linea(m_paneles, grilla);
     muestre();
 }
 
@@ -169,6 +175,10 @@ void Tfconspedido::linea_actual()
 {
     if (!m_c || !m_abierta) return;
     VistaVenta::muestre_linea(m_paneles, lRef, *m_c, fila());
+    const int f = fila();
+    const ClientDataSet &l = m_c->lineas;
+    lArticulo->setText(QStringLiteral("Artículo: ") +
+                       (f >= 0 && f < l.recordCount() ? l.rowValue(f, l.fieldIndex(QStringLiteral("PEDE_DESC"))).toString() : QString()));
 }
 
 int Tfconspedido::fila() const
@@ -232,6 +242,10 @@ bool Tfconspedido::eventFilter(QObject *o, QEvent *e)
 {
     if (o == eNit && e->type() == QEvent::MouseButtonDblClick) {
         pReferencia->show();
+        return true;
+    }
+    if (o == eCotizacion && e->type() == QEvent::MouseButtonDblClick) {
+        if (m_abierta) VistaVenta::cruces(this, *m_c);
         return true;
     }
     return TfconsultaDocumento::eventFilter(o, e);

@@ -33,9 +33,9 @@ public:
 
     DbGrid *grilla = nullptr;
     QLabel *lAuditoria = nullptr, *lEstado = nullptr, *lSuma = nullptr, *lNeto = nullptr, *lIva = nullptr, *lTotal = nullptr,
-           *lDescuento = nullptr, *lRef = nullptr;
+           *lDescuento = nullptr, *lRef = nullptr, *lArticulo = nullptr;
     QFrame *pReferencia = nullptr;
-    QLineEdit *eNit = nullptr;
+    QLineEdit *eNit = nullptr, *eCotizacion = nullptr;
     // The annulment, line, weight and profit boxes.
     const VistaVenta::Paneles &paneles() const { return m_paneles; }
 

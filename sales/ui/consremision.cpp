@@ -119,6 +119,7 @@ Tfconsremision::Tfconsremision(QWidget *parent) : TfconsultaDocumento(parent), m
         else if (campo == QLatin1String("RVDE_CODBAR")) busque_articulo();
     });
     connect(grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { linea_actual(); });
+    VistaVenta::salida_de_linea(m_paneles, grilla);
 
     auto *ref = new QHBoxLayout;
     ref->addWidget(lRef = new QLabel);

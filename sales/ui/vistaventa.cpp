@@ -6,6 +6,7 @@
 #include "shell/dm.h"
 #include "shell/ui/ventanas.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -110,6 +111,18 @@ bool cierre_caja(std::initializer_list<QFrame *> cajas)
             return true;
         }
     return false;
+}
+
+void salida_de_linea(const Paneles &p, QWidget *lineas)
+{
+    QFrame *caja = p.pLinea;
+    QObject::connect(qApp, &QApplication::focusChanged, caja, [caja, lineas](QWidget *antes, QWidget *ahora) {
+        if (!caja->isVisible() || !antes || !caja->isAncestorOf(antes) || !ahora || caja->isAncestorOf(ahora)) return;
+        // Another window (a message, a search) taking the keyboard is no leaving.
+        if (ahora->window() != caja->window()) return;
+        caja->hide();
+        if (ahora != lineas) lineas->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void muestre_peso(const Paneles &p, const TConsVenta &c)

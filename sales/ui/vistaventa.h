@@ -53,6 +53,9 @@ QFrame *referencia(QWidget *padre, QVBoxLayout *v, const Paneles &p, const Clien
                    const QList<FormaCampos::Campo> &campos, const QString &continua);
 // The first shown box of `cajas` hidden; false when none was shown.
 bool cierre_caja(std::initializer_list<QFrame *> cajas);
+// The focus leaving the line box for another control of the form hides the box and goes back
+// to the lines.
+void salida_de_linea(const Paneles &p, QWidget *lineas);
 // Shift+F8 and Shift+F11: the box filled from the document and shown.
 void muestre_peso(const Paneles &p, const TConsVenta &c);
 void muestre_utilidad(const Paneles &p, const TConsVenta &c);

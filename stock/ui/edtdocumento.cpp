@@ -1,5 +1,7 @@
 #include "stock/ui/edtdocumento.h"
 
+#include "catalog/dmart.h"
+
 #include "shell/ui/comunes.h"
 #include "shell/ui/ventanas.h"
 #include "platform/datasetmodel.h"
@@ -222,6 +224,13 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     for (int c = 0; c < m_textos.anchos.size(); ++c) m_grilla->setColumnWidth(c, m_textos.anchos[c]);
     m_grilla->horizontalHeader()->setStretchLastSection(false);
     connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_linea(); });
+    if (m_textos.consultas_linea)
+        connect(m_grilla, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+            const ColumnasLinea &c = core.documento().lineas;
+            const QString campo = m_textos.columnas.value(i.column());
+            if (campo == c.articulo || campo == c.codbar) BuscarArticulo();
+            else if (campo == c.cantidad || campo == c.unidad) Existencias();
+        });
     if (m_grilla->model()->rowCount() > 0) m_grilla->setCurrentIndex(m_grilla->model()->index(0, 0));
     muestre_linea();
     m_grilla->setFocus();
@@ -327,6 +336,32 @@ void TfedtDocumento::DatosAdicionales()
     Ventanas::abra(QStringLiteral("Tfdatosadicart"), this);
 }
 
+QString TfedtDocumento::articulo_linea() const
+{
+    const ClientDataSet &l = core.lineas;
+    const QString &articulo = core.documento().lineas.articulo;
+    return l.active() && !l.isEmpty() && l.fieldIndex(articulo) >= 0 ? l.text(articulo) : QString();
+}
+
+void TfedtDocumento::Existencias()
+{
+    if (m_cerrada || !m_textos.consultas_linea || articulo_linea().isEmpty()) return;
+    fdm->articulo_consulta = articulo_linea();
+    fdmart->bodega_existencia.clear();
+    Ventanas::abra(QStringLiteral("TFExistencias"), this);
+}
+
+void TfedtDocumento::BuscarArticulo()
+{
+    if (m_cerrada || !m_textos.consultas_linea) return;
+    // The search starts on the line's article; what is chosen there changes nothing here, so
+    // it is not left behind for another window to take.
+    fdm->articulo_seleccionado = articulo_linea();
+    Ventanas::Apertura a;
+    a.al_volver = [] { fdm->articulo_seleccionado.clear(); };
+    Ventanas::abra(QStringLiteral("TFBuscarti"), this, a);
+}
+
 void TfedtDocumento::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F6 && (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ShiftModifier) {
@@ -340,7 +375,11 @@ void TfedtDocumento::keyPressEvent(QKeyEvent *e)
     switch (e->key()) {
     case Qt::Key_F2: Imprimir(); return;
     case Qt::Key_F5: Observaciones(); return;
-    case Qt::Key_F9: Rotulos(); return;
+    case Qt::Key_F8: Existencias(); return;
+    case Qt::Key_F9:
+        if (m_textos.consultas_linea) BuscarArticulo();
+        else Rotulos();
+        return;
     case Qt::Key_F11:
         if (m_textos.tecla_contabilidad) Contabilidad();
         return;

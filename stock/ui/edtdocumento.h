@@ -51,6 +51,9 @@ public:
         bool tecla_contabilidad = true; // F11 posts; otherwise only the button does
         bool replica = true;           // "Replica Inv" copies the document into the stock company (when the kind has a copy)
         bool datos_adicionales = false; // Shift+F6 opens the line article's additional data
+        // F8 (or a double click on the quantity or unit) shows the line article's stock, F9 (or a
+        // double click on the article) opens the article search on it; F9 then prints no labels.
+        bool consultas_linea = false;
     };
 
     TfedtDocumento(TVistaDocumento::Definicion definicion, Textos textos, QWidget *parent);
@@ -70,6 +73,8 @@ public slots:
     void ReplicaInv();
     void Observaciones();
     void DatosAdicionales();
+    void Existencias();
+    void BuscarArticulo();
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
@@ -80,6 +85,7 @@ private:
     QLineEdit *campo(const QString &nombre);
     bool tiene_contabilidad() const;
     bool tiene_rotulos() const;
+    QString articulo_linea() const;
 
     Textos m_textos;
     bool m_cerrada = false;

@@ -28,6 +28,7 @@ TfmaestroProduccion::TfmaestroProduccion(const MaestroProduccion &m, QWidget *pa
     m_grilla->horizontalHeader()->setStretchLastSection(true);
     setFixedSize(292, 350);
     setProperty("tamano_fijo", true);
+    setProperty("margen_ancho", m.margen_ancho);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "tests/support/entorno.h"
 #include "tests/support/modal.h"
 #include "invoicing/dmfact.h"
+#include "platform/dbgrid.h"
 #include "platform/windowregistry.h"
 #include "production/ui/planproduccion.h"
 #include "shell/principal.h"
@@ -13,12 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include "stock/dminv.h"
 #include "stock/imprinventario.h"
 #include <QtTest>
 
@@ -163,6 +167,58 @@ private slots:
         g.imprima(false);
         QCOMPARE(dialogs->texts().size(), 2);
         QCOMPARE(g.result(), int(QDialog::Rejected));
+    }
+
+    // The plan view: no description column (it stands under the lines), "Registro: " alone with
+    // no creation row; F8 and a double click on the quantity show the line article's stock, F9
+    // opens the article search on it (nothing of it is left behind), Shift+F6 its extra data.
+    void vistaConsultasDeLinea()
+    {
+        sql("INSERT INTO PLAN_PRODUCCION (PLPR_ID, PLPR_PREF, PLPR_NUMERO, PLPR_FECINI, PLPR_FECFIN, PLPR_CONC, PLPR_ANULADO, "
+            "PLPR_BODORI, PLPR_BODDES) VALUES (900, 'PL', '000900', CURRENT_DATE, CURRENT_DATE, 'VISTA', 'N', '01', '01')");
+        sql("INSERT INTO PLAN_PRODUCCION_DET (PLPR_ID, PLPD_ITEM, ARTI_COD, PLPD_CODBAR, PLPD_DESC, PLPD_CANT, PLPD_UNIDAD) "
+            "VALUES (900, 1, 'A000001', 'A000001', 'PRODUCTO DEL PLAN', 5, 'UND')");
+        sql("DELETE FROM AUDITORIA WHERE TIDO_COD = 27 AND AUDI_IDDOC = 900");
+        // Stand-ins that record what they were handed and close; they stay registered afterwards.
+        static QStringList abiertas;
+        abiertas.clear();
+        const auto sustituya = [](const QString &clase, std::function<QString()> visto) {
+            WindowRegistry::instance().add(clase, [clase, visto](QWidget *parent) -> QWidget * {
+                abiertas << clase + QLatin1Char('=') + visto();
+                auto *d = new QDialog(parent);
+                QTimer::singleShot(0, d, &QDialog::accept);
+                return d;
+            });
+        };
+        sustituya(QStringLiteral("TFExistencias"), [] { return fdm->articulo_consulta; });
+        sustituya(QStringLiteral("TFBuscarti"), [] { return fdm->articulo_seleccionado; });
+        sustituya(QStringLiteral("Tfdatosadicart"), [] { return fdm->articulo_precios; });
+        fdminv->id_planproduccion() = QStringLiteral("900");
+        Tfedtplanproduc w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(!w.cerrada());
+        QStringList titulos;
+        for (int c = 0; c < w.grilla()->model()->columnCount(); ++c)
+            titulos << w.grilla()->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(titulos, (QStringList{QString::fromUtf8("Artículo"), "Cantidad", "Unidad", "Observaciones", "Merma", "Peso"}));
+        QCOMPARE(w.findChild<QLabel *>(QStringLiteral("auditoria"))->text(), QStringLiteral("Registro: "));
+        QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("articulo"))->text(), QStringLiteral("PRODUCTO DEL PLAN"));
+        QTest::keyClick(w.grilla(), Qt::Key_F8);
+        QTRY_COMPARE(abiertas.value(0), QStringLiteral("TFExistencias=A000001"));
+        QTest::keyClick(w.grilla(), Qt::Key_F9);
+        QTRY_COMPARE(abiertas.value(1), QStringLiteral("TFBuscarti=A000001"));
+        QTRY_COMPARE(dm->articulo_seleccionado, QString());
+        QTest::keyClick(w.grilla(), Qt::Key_F6, Qt::ShiftModifier);
+        QTRY_COMPARE(abiertas.value(2), QStringLiteral("Tfdatosadicart=A000001"));
+        dm->articulo_consulta.clear();
+        const QModelIndex cantidad = w.grilla()->model()->index(0, 1);
+        const QPoint celda = w.grilla()->visualRect(cantidad).center();
+        QTest::mouseClick(w.grilla()->viewport(), Qt::LeftButton, {}, celda); // a double click's first press
+        QTest::mouseDClick(w.grilla()->viewport(), Qt::LeftButton, {}, celda);
+        QTRY_COMPARE(abiertas.value(3), QStringLiteral("TFExistencias=A000001"));
+        QVERIFY(dialogs->texts().isEmpty());
+        sql("DELETE FROM PLAN_PRODUCCION WHERE PLPR_ID = 900");
     }
 
     // Without option 151 the plan search is refused by F4 and by the button beside the number.

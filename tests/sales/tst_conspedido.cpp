@@ -13,10 +13,13 @@
 #include "sales/ui/conspedido.h"
 
 #include "platform/dbgrid.h"
+#include "platform/windowregistry.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testservers;
@@ -339,6 +342,29 @@ private slots:
         QVERIFY(!w.paneles().pUtilidad->isVisible());
         QTest::keyClick(&w, Qt::Key_F5);
         QVERIFY(w.paneles().pLinea->isVisible());
+        // Leaving the line box for another control hides it and puts the keyboard on the lines.
+        w.eNit->setFocus();
+        QTRY_VERIFY(!w.paneles().pLinea->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w.grilla));
+        // Under the lines, beside "Ref:", the current line's description.
+        const int d = w.consulta()->lineas.fieldIndex(QStringLiteral("PEDE_DESC"));
+        QCOMPARE(w.lArticulo->text(), QString::fromUtf8("Artículo: ") + w.consulta()->lineas.rowValue(0, d).toString());
+        w.grilla->setCurrentIndex(w.grilla->model()->index(1, 0));
+        QCOMPARE(w.lArticulo->text(), QString::fromUtf8("Artículo: ") + w.consulta()->lineas.rowValue(1, d).toString());
+        // A double click on the quote number opens the crossings of the order.
+        // A stand-in that notes the hand-over; it stays registered for the rest of the program.
+        static QString cruces;
+        cruces.clear();
+        WindowRegistry::instance().add(QStringLiteral("Tfcrucesdoc"), [](QWidget *parent) -> QWidget * {
+            cruces = fdm->tipo_doc_consulta + QLatin1Char('/') + fdm->id_doc_consulta;
+            auto *x = new QWidget(parent, Qt::Window);
+            QTimer::singleShot(0, x, &QWidget::close);
+            x->setAttribute(Qt::WA_DeleteOnClose);
+            return x;
+        });
+        QVERIFY(w.eCotizacion);
+        QTest::mouseDClick(w.eCotizacion, Qt::LeftButton);
+        QCOMPARE(cruces, QStringLiteral("34/34001"));
         fact->id_pedido() = QStringLiteral("34002");
         Tfconspedido a;
         a.show();

@@ -286,14 +286,15 @@ private slots:
         QTest::addColumn<QString>("codigo");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QStringList>("titulos");
+        QTest::addColumn<int>("margen"); // width margin of the centring
         QTest::newRow("operators") << "Tfoperarios" << "Operarios" << "ENSAMBLE_OPERARIO" << "ENOP_ID" << "ENOP_NOMBRE"
-                                   << QStringList{"Cód", "Nombre"};
+                                   << QStringList{"Cód", "Nombre"} << 135;
         QTest::newRow("machines") << "Tfmaquinas" << "Máquinas" << "ENSAMBLE_MAQUINA" << "ENMA_ID" << "ENMA_NOMBRE"
-                                  << QStringList{"Cód.", "Máquina"};
+                                  << QStringList{"Cód.", "Máquina"} << 125;
         QTest::newRow("supervisors") << "Tfsupervisor" << "Supervisores" << "SUPERVISOR" << "SUPE_ID" << "SUPE_NOM"
-                                     << QStringList{"Cód.", "Nombre"};
+                                     << QStringList{"Cód.", "Nombre"} << 125;
         QTest::newRow("shifts") << "Tfturnos" << "Turnos" << "ENSAMBLE_TURNO" << "ENSA_TURNO" << "ENSA_NOMBRE"
-                                << QStringList{"Cód", "Nombre"};
+                                << QStringList{"Cód", "Nombre"} << 125;
     }
     // Each master: the demo rows listed; a new row without a code dropped; Esc writes nothing; F2
     // writes the new row and the deletion and closes.
@@ -305,6 +306,7 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(QString, nombre);
         QFETCH(QStringList, titulos);
+        QFETCH(int, margen);
         const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY 1").arg(codigo, nombre, tabla);
         const auto antes = dm->Velmora.select(sql);
         QVERIFY(antes.size() >= 2);
@@ -315,6 +317,7 @@ private slots:
             QCOMPARE(w->objectName(), clase);
             QCOMPARE(w->windowTitle(), titulo);
             QCOMPARE(w->size(), QSize(292, 350));
+            QCOMPARE(w->property("margen_ancho").toInt(), margen);
             QAbstractItemModel *m = w->grilla()->model();
             QCOMPARE((QStringList{m->headerData(0, Qt::Horizontal).toString(), m->headerData(1, Qt::Horizontal).toString()}),
                      titulos);
