@@ -277,6 +277,8 @@ TfedtDocumento::Textos textos_vista()
     x.columna_elastica = 1;
     x.consultas_linea = true;
     x.datos_adicionales = true;
+    // Under the lines only the line's description and the observation.
+    x.pie_referencia = x.pie_bodega = false;
     return x;
 }
 } // namespace

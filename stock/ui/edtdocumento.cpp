@@ -146,10 +146,17 @@ TfedtDocumento::TfedtDocumento(TVistaDocumento::Definicion definicion, Textos te
     pie->addWidget(m_obs, 0, 1, 1, 3);
     pie->addWidget(new QLabel(QStringLiteral("Artículo:")), 1, 0);
     pie->addWidget(m_articulo, 1, 1);
-    pie->addWidget(new QLabel(QStringLiteral("Ref:")), 1, 2);
+    auto *rotuloRef = new QLabel(QStringLiteral("Ref:"));
+    pie->addWidget(rotuloRef, 1, 2);
     pie->addWidget(m_ref, 1, 3);
-    pie->addWidget(new QLabel(QStringLiteral("Bodega:")), 2, 0);
+    auto *rotuloBodega = new QLabel(QStringLiteral("Bodega:"));
+    pie->addWidget(rotuloBodega, 2, 0);
     pie->addWidget(m_bodegaLinea, 2, 1);
+    // A kind whose view names neither leaves them out.
+    rotuloRef->setVisible(m_textos.pie_referencia);
+    m_ref->setVisible(m_textos.pie_referencia);
+    rotuloBodega->setVisible(m_textos.pie_bodega);
+    m_bodegaLinea->setVisible(m_textos.pie_bodega);
     auto *ult = new QLabel(QStringLiteral("Ult.modificación:"));
     pie->addWidget(ult, 2, 2);
     m_auditoria = new QLabel(this);

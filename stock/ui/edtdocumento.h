@@ -54,6 +54,8 @@ public:
         // F8 (or a double click on the quantity or unit) shows the line article's stock, F9 (or a
         // double click on the article) opens the article search on it; F9 then prints no labels.
         bool consultas_linea = false;
+        // Under the lines: the article's other code ("Ref:") and the line warehouse ("Bodega:").
+        bool pie_referencia = true, pie_bodega = true;
     };
 
     TfedtDocumento(TVistaDocumento::Definicion definicion, Textos textos, QWidget *parent);

@@ -203,6 +203,10 @@ private slots:
             titulos << w.grilla()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titulos, (QStringList{QString::fromUtf8("Artículo"), "Cantidad", "Unidad", "Observaciones", "Merma", "Peso"}));
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("auditoria"))->text(), QStringLiteral("Registro: "));
+        // Under the lines: the description and the observation, no other code nor warehouse.
+        QVERIFY(w.findChild<QWidget *>(QStringLiteral("articulo"))->isVisible());
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("ref"))->isVisible());
+        QVERIFY(!w.findChild<QWidget *>(QStringLiteral("bodega_linea"))->isVisible());
         QCOMPARE(w.findChild<QLineEdit *>(QStringLiteral("articulo"))->text(), QStringLiteral("PRODUCTO DEL PLAN"));
         QTest::keyClick(w.grilla(), Qt::Key_F8);
         QTRY_COMPARE(abiertas.value(0), QStringLiteral("TFExistencias=A000001"));
