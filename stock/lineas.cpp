@@ -214,17 +214,21 @@ void TLineasDocumento::paso_unidad(QVariantMap &l, const QDate &fecha, bool impt
     const double factor = fdmart->factor_unidad(codigo, unidad);
     l.insert(col.iva_porc, iva);
     l.insert(col.factor, factor);
-    if (sugerir_costo) {
-        double costo = costo_sugerido(l, fecha);
-        if (imptos) {
-            costo = costo * (1 + iva / 100);
-            if (!opc.consumo_en_costo) costo += factor * consumo;
-        }
-        l.insert(col.costo, f4(costo));
-        l.insert(col.costo_niif, f4(costo));
-        l.insert(col.costo_neg, f4(costo));
-    }
+    if (sugerir_costo) sugiera_costo(l, fecha, imptos, iva, consumo, factor);
     l.insert(col.consumo, f4(opc.consumo_en_unidad ? consumo * factor : consumo));
+}
+
+void TLineasDocumento::sugiera_costo(QVariantMap &l, const QDate &fecha, bool imptos, double iva, double consumo,
+                                     double factor) const
+{
+    double costo = costo_sugerido(l, fecha);
+    if (imptos) {
+        costo = costo * (1 + iva / 100);
+        if (!opc.consumo_en_costo) costo += factor * consumo;
+    }
+    l.insert(col.costo, f4(costo));
+    l.insert(col.costo_niif, f4(costo));
+    l.insert(col.costo_neg, f4(costo));
 }
 
 void TLineasDocumento::recalcule(QVariantMap &l, VarianteImportes variante, bool imptos) const
@@ -809,13 +813,23 @@ bool TEdicionLineas::tome_articulo_elegido(int fila)
 void TEdicionLineas::recalcule_todas()
 {
     const bool imptos = impuestos_incluidos();
+    const ColumnasLinea &c = m_reglas.col;
+    const auto calcule = [&](QVariantMap &l) {
+        // A cost of the article's own follows the taxes flag: it carries the taxes or not.
+        if (m_reglas.opc.costo_del_articulo && !txt(l, c.articulo).isEmpty()) {
+            const double f = num(l, c.factor) == 0 ? 1.0 : num(l, c.factor);
+            const double consumo = m_reglas.opc.consumo_en_unidad ? num(l, c.consumo) / f : num(l, c.consumo);
+            m_reglas.sugiera_costo(l, fecha(), imptos, num(l, c.iva_porc), consumo, f);
+        }
+        m_reglas.recalcule(l, m_variante, imptos);
+    };
     suspenda();
     for (int i = 0; i < m_doc.num_lineas(); ++i) {
         QVariantMap l = m_doc.linea(i);
-        m_reglas.recalcule(l, m_variante, imptos);
+        calcule(l);
         m_doc.escriba_linea(i, l);
     }
-    if (abierta()) m_reglas.recalcule(linea, m_variante, imptos);
+    if (abierta()) calcule(linea);
     reanude();
 }
 

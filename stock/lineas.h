@@ -66,6 +66,9 @@ public:
         // A line's warehouse outside the user's list is refused as not available to the user and
         // the line takes the header's warehouse back (otherwise it keeps the one it had).
         bool bodega_ajena_al_usuario = false;
+        // The cost is the article's own (the suggested one), so it is worked out again, with the
+        // document's taxes flag, whenever every line is recalculated.
+        bool costo_del_articulo = false;
     };
 
     TLineasDocumento(ColumnasLinea columnas, Opciones opciones);
@@ -87,6 +90,9 @@ public:
     Paso paso_articulo(QVariantMap &linea, const QDate &fecha, bool imptos, bool &es_lote);
     // Unit changed: first unit of the article when unknown, factor, taxes and consumption per unit.
     void paso_unidad(QVariantMap &linea, const QDate &fecha, bool imptos, bool sugerir_costo);
+    // The suggested cost of the line's unit, with the VAT and the consumption tax (`consumo` per
+    // base unit) added when the document's costs include taxes.
+    void sugiera_costo(QVariantMap &linea, const QDate &fecha, bool imptos, double iva, double consumo, double factor) const;
     // Quantity changed: rounding when the article has no decimals, then the maximum check; false
     // when "PROHIBIR" refuses a quantity above the maximum (the quantity goes back to 0).
     bool paso_cantidad(QVariantMap &linea, const QDate &fecha, bool admite_decimales);

@@ -107,6 +107,7 @@ TLineasDocumento::Opciones opciones(const TSalida::Configuracion &c)
     // The lot's expiry is shown ("Vence Lote"), not asked for: the lot already exists.
     o.vence_obligatorio = false;
     o.bodega_ajena_al_usuario = true;
+    o.costo_del_articulo = true;
     return o;
 }
 } // namespace
@@ -224,6 +225,8 @@ TSalida::TSalida()
     lineas.despues_campo = [this](TEdicionLineas &l, const QString &campo) {
         if (campo == reglas.col.lote) return revise_lote();
         if (!revise_existencia(campo == reglas.col.bodega)) {
+            // Scanning: a refused quantity drops the line and the next code waits on a new one.
+            if (config.solo_barras && campo == reglas.col.cantidad) return descarte_escaneo(l);
             // The quantity went to 0: a refused unit is corrected by its quantity, a refused
             // quantity or warehouse by its unit.
             l.columna_cursor = campo == reglas.col.unidad ? reglas.col.cantidad : reglas.col.unidad;
@@ -565,8 +568,16 @@ bool TSalida::despues_articulo(TEdicionLineas &l)
     // Scanning: every scan is one line of quantity 1, and the cursor waits on a new empty line
     // shown first.
     linea.insert(reglas.col.cantidad, 1.0);
-    if (!revise_existencia()) return false;
+    if (!revise_existencia()) return descarte_escaneo(l);
     reglas.recalcule(linea, doc.documento().importes, l.impuestos_incluidos());
     if (l.poste()) l.inserte(true);
     return true;
+}
+
+bool TSalida::descarte_escaneo(TEdicionLineas &l)
+{
+    l.cancele();
+    l.inserte(true);
+    l.columna_cursor = reglas.col.codbar;
+    return false;
 }

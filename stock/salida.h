@@ -147,6 +147,8 @@ public:
 
 private:
     bool despues_articulo(TEdicionLineas &l);
+    // A scanned line the stock refused: cancelled, and a new line waits first for the next code.
+    bool descarte_escaneo(TEdicionLineas &l);
     // Asks `pregunta` when the exit has lines; Yes removes them.
     void reemplace(const QString &pregunta);
 };

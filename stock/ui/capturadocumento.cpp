@@ -137,9 +137,10 @@ bool TfcapturaDocumento::asigne_celda(int fila, const QString &c, const QVariant
     bool aceptado = true;
     FbConnection::guarded([&] { aceptado = l.asigne(c, v); });
     m_modelo->campo_cursor = l.columna_cursor;
-    if (c == col.codbar && l.arriba() && l.linea.value(col.articulo).toString().isEmpty()) escaneado();
+    const bool sin_articulo = l.linea.value(col.articulo).toString().isEmpty();
+    if ((c == col.codbar || c == col.cantidad) && l.arriba() && sin_articulo) escaneado();
     // A quantity the line's checks refused is 0 now: the cursor goes to it for another one.
-    if (!aceptado && (c == col.cantidad || c == col.unidad) && l.abierta() && cantidad != 0 &&
+    if (!aceptado && (c == col.cantidad || c == col.unidad) && l.abierta() && !sin_articulo && cantidad != 0 &&
         l.linea.value(col.cantidad).toDouble() == 0)
         vuelva_a_cantidad(vista);
     return true;

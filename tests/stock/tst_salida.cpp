@@ -318,6 +318,93 @@ private slots:
         configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
     }
 
+    // Scanning: each code is a line of 1; a code the stock refuses, or a quantity typed over a
+    // scanned line that the stock refuses, drops that line and a new empty one waits first.
+    void scanningRefusalDropsTheLine()
+    {
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "PROHIBIR");
+        configure("INVENTARIO", "SALIDAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "SI");
+        const double falta = 2 - saldo("A000001");
+        if (falta != 0)
+            env->companySql("INSERT INTO MOVIMIENTO_ARTICULO (ARTI_COD, BODE_COD, MVAR_FECHA, MVAR_TIPODOC, MVAR_IDREF, "
+                            "MVAR_ITEM, MVAR_CANT, MVAR_COSTO, MVAR_COSTONIIF) VALUES ('A000001', '01', ?, 11, 9907, 1, ?, 2000, 2000)",
+                            {dm->hoy().addDays(-1), falta});
+        TSalida s;
+        QVERIFY(s.config.solo_barras);
+        QVERIFY(s.abra());
+        s.doc.asigne("BODE_COD", "01");
+        TEdicionLineas &l = s.lineas;
+        const auto escaneadas = [&s] {
+            int n = 0;
+            for (const QVariantMap &x : s.doc.lineas())
+                if (x.value("ARTI_COD").toString() == "A000001" && x.value("SADE_CANT").toDouble() == 1) ++n;
+            return n;
+        };
+        const auto espera_codigo = [&l] {
+            return l.arriba() && l.linea.value("ARTI_COD").toString().isEmpty() && l.linea.value("SADE_CANT").toDouble() == 0;
+        };
+        QVERIFY(l.inserte(true));
+        for (int i = 0; i < 2; ++i) {
+            QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+            QVERIFY(espera_codigo());
+        }
+        QCOMPARE(escaneadas(), 2);
+        QVERIFY(!l.asigne("SADE_CODBAR", "A000001")); // a third unit is more than 01 holds
+        QVERIFY(espera_codigo());
+        QCOMPARE(l.columna_cursor, QString("SADE_CODBAR"));
+        QCOMPARE(escaneadas(), 2);
+        int fila = -1;
+        for (int i = 0; i < s.doc.num_lineas(); ++i)
+            if (s.doc.linea(i).value("ARTI_COD").toString() == "A000001") fila = i;
+        QVERIFY(fila >= 0);
+        QVERIFY(l.edite(fila));
+        QVERIFY(!l.asigne("SADE_CANT", 5.0));
+        QVERIFY(espera_codigo());
+        QCOMPARE(l.columna_cursor, QString("SADE_CODBAR"));
+        QCOMPARE(escaneadas(), 2); // the edited line kept its 1
+        l.cancele();
+        configure("INVENTARIO", "SALIDAS", "CAPTURAR SOLO CÓDIGOS DE BARRAS", "NO");
+        configure("INVENTARIO", "EXISTENCIAS", "ACCION A TOMAR SI LA EXISTENCIA ES INSUFICIENTE", "AVISAR");
+    }
+
+    // The exit leaves at the average cost: marking its costs as including taxes puts the VAT
+    // (and the consumption tax kept apart) into the cost of every line; unmarking takes it out.
+    void taxesFlagWorksTheCostAgain()
+    {
+        TSalida s;
+        QVERIFY(s.abra());
+        s.cambie_imptos(false);
+        TEdicionLineas &l = s.lineas;
+        QVERIFY(l.inserte());
+        QVERIFY(l.asigne("SADE_CODBAR", "A000001"));
+        QVERIFY(l.asigne("SADE_CANT", 2.0));
+        QVERIFY(l.poste());
+        const QVariantMap a = s.doc.linea(0);
+        const double c = a.value("SADE_COSTO").toDouble(), p = a.value("SADE_IVAPORC").toDouble();
+        const double k = a.value("SADE_CONSUMO").toDouble(), f = a.value("SADE_FACTOR").toDouble();
+        QVERIFY(c > 0);
+        QVERIFY(p > 0);
+        s.cambie_imptos(true);
+        const QVariantMap b = s.doc.linea(0);
+        const double con = TfdmArt::fijo4(c * (1 + p / 100) + (s.reglas.opc.consumo_en_costo ? 0.0 : k * f));
+        QCOMPARE(b.value("SADE_COSTO").toDouble(), con);
+        QCOMPARE(b.value("SADE_IVAMONTO").toDouble(),
+                 Tfdm::Redondear(-2, ImportesLinea::calcule(VarianteImportes::Salida, [&] {
+                                         ImportesLinea::Datos d;
+                                         d.cantidad = 2;
+                                         d.costo = con;
+                                         d.iva = p;
+                                         d.consumo = k;
+                                         d.factor = f;
+                                         d.impuestos_incluidos = true;
+                                         d.consumo_en_costo = s.reglas.opc.consumo_en_costo;
+                                         return d;
+                                     }()).iva));
+        s.cambie_imptos(false);
+        QCOMPARE(s.doc.linea(0).value("SADE_COSTO").toDouble(), c);
+        l.elimine_todas();
+    }
+
     // A lot article takes the lot that covers its quantity, with its expiry; a lot short of the
     // quantity at the exit date is cleared, or with the suggestion switch on cuts the quantity.
     void lotsProposedAndChecked()
