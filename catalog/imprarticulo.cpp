@@ -335,6 +335,13 @@ Valor VocabularioRotulos::documento(const QString &nombre, const QVariantMap &fi
         FbConnection::guarded([&] { n = fdm->num_documento(tipo, doc); });
         return n.isEmpty() ? Valor::nada() : Valor::txt(n);
     }
+    if (nombre == QLatin1String("FECHA DOCUMENTO")) {
+        switch (tipo) {
+        case 21: return txt(uno(t("SELECT FACO_FECHA FROM FACTURAS_COMPRA WHERE FACO_ID = ?"), {doc}));
+        case 31: return txt(uno(t("SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?"), {doc}));
+        default: return Valor::nada();
+        }
+    }
     if (nombre == QLatin1String("NOMBRE CLIENTE")) {
         switch (tipo) {
         case 32: return txt(uno(t("SELECT REVT_NOMTERC FROM REMISIONES_VENTA WHERE REVT_ID = ?"), {doc}));

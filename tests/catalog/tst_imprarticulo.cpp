@@ -1,7 +1,8 @@
 // Article labels: the placement on the sheet (3 across, start row 2 column 3, wrap and page
 // break), the label rows written per connection (count 3 gives ARRE_NRO 3, 2, 1), the label count
-// of document lines, the range panel with a quote in a value, the QR text, the refusals without
-// prefix or layout, and the unattended PDF of an exit: its name and its text read back.
+// of document lines, the range panel with a quote in a value, the QR text and the document items,
+// the refusals without prefix or layout, and the unattended PDF of an exit: its name and its text
+// read back.
 
 #include "tests/support/impresion.h"
 #include "tests/support/entorno.h"
@@ -218,8 +219,15 @@ private slots:
         QCOMPARE(w.detalle("NO EXISTE", c).tipo, Valor::Nada);
         r.tipo_documento = 11;
         r.id_documento = "1";
-        for (const char *n : {"DIRECCION CLIENTE", "CIUDAD CLIENTE", "CANTIDAD DOCUMENTO", "CANTIDAD TOTAL", "UNIDAD DOCUMENTO"})
+        for (const char *n : {"DIRECCION CLIENTE", "CIUDAD CLIENTE", "CANTIDAD DOCUMENTO", "CANTIDAD TOTAL", "UNIDAD DOCUMENTO",
+                              "FECHA DOCUMENTO"})
             QCOMPARE(w.detalle(n, c).tipo, Valor::Nada);
+        // The document's date: a purchase invoice's or a sales invoice's.
+        env->companySql("UPDATE OR INSERT INTO FACTURAS_COMPRA (FACO_ID, PREF_PRE, FACO_NUMERO, FACO_FECHA) "
+                        "VALUES (6, 'FC', '0000006', '2026-11-30') MATCHING (FACO_ID)");
+        r.tipo_documento = 21;
+        r.id_documento = "6";
+        QCOMPARE(w.detalle("FECHA DOCUMENTO", c).texto, QStringLiteral("2026/11/30"));
         const QImage img = VocabularioRotulos::imagen_qr("A1");
         QCOMPARE(img.size(), QSize(250, 270));
         QCOMPARE(img.pixelColor(249, 269), QColor(Qt::white));
