@@ -464,6 +464,10 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
         Valor v = Valor::qr(s);
         const DatoFormato *d = m_f.dato(n);
         v.ancho = d ? d->lon.value_or(0) : 0;
+        // The code fills the top of a box 250 wide by 270 high: the item's length across and, down,
+        // its size (the company's code: its length again).
+        const int alto = d ? (empresa ? d->lon.value_or(0) : d->fsize.value_or(0)) : 0;
+        v.alto = alto * 250 / 270;
         return v;
     }
     if (n == QLatin1String("LOGO COMPANIA")) return Valor::nada(); // drawn once, before the labels
