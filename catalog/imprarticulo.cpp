@@ -335,6 +335,13 @@ Valor VocabularioRotulos::documento(const QString &nombre, const QVariantMap &fi
         FbConnection::guarded([&] { n = fdm->num_documento(tipo, doc); });
         return n.isEmpty() ? Valor::nada() : Valor::txt(n);
     }
+    if (nombre == QLatin1String("FECHA DOCUMENTO")) {
+        switch (tipo) {
+        case 21: return txt(uno(t("SELECT FACO_FECHA FROM FACTURAS_COMPRA WHERE FACO_ID = ?"), {doc}));
+        case 31: return txt(uno(t("SELECT FACT_FECHA FROM FACTURAS WHERE FACT_ID = ?"), {doc}));
+        default: return Valor::nada();
+        }
+    }
     if (nombre == QLatin1String("NOMBRE CLIENTE")) {
         switch (tipo) {
         case 32: return txt(uno(t("SELECT REVT_NOMTERC FROM REMISIONES_VENTA WHERE REVT_ID = ?"), {doc}));
@@ -457,6 +464,10 @@ Valor VocabularioRotulos::detalle(const QString &n, const ContextoImpresion &c)
         Valor v = Valor::qr(s);
         const DatoFormato *d = m_f.dato(n);
         v.ancho = d ? d->lon.value_or(0) : 0;
+        // The code fills the top of a box 250 wide by 270 high: the item's length across and, down,
+        // its size (the company's code: its length again).
+        const int alto = d ? (empresa ? d->lon.value_or(0) : d->fsize.value_or(0)) : 0;
+        v.alto = alto * 250 / 270;
         return v;
     }
     if (n == QLatin1String("LOGO COMPANIA")) return Valor::nada(); // drawn once, before the labels

@@ -602,7 +602,8 @@ void MotorImpresion::imprima_dato(const DatoFormato &d, double x, double y, cons
         if (v.texto.isEmpty()) return;
         const int lado = v.ancho ? v.ancho : (d.lon.value_or(0) > 0 ? *d.lon : 150);
         if (v.ancho_pulgadas > 0) Codigos::dibujeQr(*m_c, QRectF(x, y, v.ancho_pulgadas, v.alto_pulgadas > 0 ? v.alto_pulgadas : v.ancho_pulgadas), v.texto);
-        else Codigos::dibujeQr(*m_c, QRectF(x, y, lado * m_ex, lado * m_ex), v.texto);
+        // A height of its own (layout units down) when the value brings one; else a square.
+        else Codigos::dibujeQr(*m_c, QRectF(x, y, lado * m_ex, v.alto > 0 ? v.alto * m_ey : lado * m_ex), v.texto);
         return;
     }
     case Valor::Memo:

@@ -1,7 +1,8 @@
 // Article labels: the placement on the sheet (3 across, start row 2 column 3, wrap and page
 // break), the label rows written per connection (count 3 gives ARRE_NRO 3, 2, 1), the label count
-// of document lines, the range panel with a quote in a value, the QR text, the refusals without
-// prefix or layout, and the unattended PDF of an exit: its name and its text read back.
+// of document lines, the range panel with a quote in a value, the QR text and the document items,
+// the refusals without prefix or layout, and the unattended PDF of an exit: its name and its text
+// read back.
 
 #include "tests/support/impresion.h"
 #include "tests/support/entorno.h"
@@ -218,8 +219,46 @@ private slots:
         QCOMPARE(w.detalle("NO EXISTE", c).tipo, Valor::Nada);
         r.tipo_documento = 11;
         r.id_documento = "1";
-        for (const char *n : {"DIRECCION CLIENTE", "CIUDAD CLIENTE", "CANTIDAD DOCUMENTO", "CANTIDAD TOTAL", "UNIDAD DOCUMENTO"})
+        for (const char *n : {"DIRECCION CLIENTE", "CIUDAD CLIENTE", "CANTIDAD DOCUMENTO", "CANTIDAD TOTAL", "UNIDAD DOCUMENTO",
+                              "FECHA DOCUMENTO"})
             QCOMPARE(w.detalle(n, c).tipo, Valor::Nada);
+        // The document's date: a purchase invoice's or a sales invoice's.
+        env->companySql("UPDATE OR INSERT INTO FACTURAS_COMPRA (FACO_ID, PREF_PRE, FACO_NUMERO, FACO_FECHA) "
+                        "VALUES (6, 'FC', '0000006', '2026-11-30') MATCHING (FACO_ID)");
+        r.tipo_documento = 21;
+        r.id_documento = "6";
+        QCOMPARE(w.detalle("FECHA DOCUMENTO", c).texto, QStringLiteral("2026/11/30"));
+        // The label's QR takes the item's length across and its size down (in a 250 by 270 box);
+        // the company's QR its length both ways.
+        for (const auto &[item, lon, fsize] : {std::tuple{"CODIGO QR", 100, 54}, std::tuple{"CODIGO QR EMPRESA", 100, 54}}) {
+            if (QString(item) == "CODIGO QR EMPRESA")
+                env->companySql("UPDATE OR INSERT INTO CONFIGURACION VALUES ('GENERAL', 'GENERAL', 'URL PARA QR EMPRESA', "
+                                "'https://x.test') MATCHING (CONF_MODULO, CONF_CATEGORIA, CONF_PROPIEDAD)");
+            dm->cargue_configuracion();
+            Formato q;
+            q.tipo = 36;
+            q.nroitems = 1;
+            DatoFormato d;
+            d.dato = item;
+            d.posx = 0;
+            d.posy = 0;
+            d.lon = lon;
+            d.fsize = fsize;
+            q.datos << d;
+            VocabularioRotulos vq(r, {fila}, q);
+            MotorImpresion m(q, vq, VariantesMotor::rotulos(1, 1));
+            RecordingCanvas lienzo(QSizeF(8.5, 11));
+            m.imprima(lienzo);
+            double x1 = 1e9, y1 = 1e9, x2 = 0, y2 = 0;
+            for (const CanvasOp &o : lienzo.pages().value(0).ops)
+                if (o.kind == CanvasOp::Fill) {
+                    x1 = std::min(x1, o.x1), y1 = std::min(y1, o.y1), x2 = std::max(x2, o.x2), y2 = std::max(y2, o.y2);
+                }
+            QVERIFY2(x2 > x1, item);
+            const double u = MotorImpresion::escala(8.5, 1500), w = MotorImpresion::escala(11, 2000);
+            const double alto = (QString(item) == "CODIGO QR" ? fsize : lon) * 250 / 270;
+            QVERIFY2(qAbs((y2 - y1) / (x2 - x1) - alto * w / (lon * u)) < 0.02, item);
+        }
         const QImage img = VocabularioRotulos::imagen_qr("A1");
         QCOMPARE(img.size(), QSize(250, 270));
         QCOMPARE(img.pixelColor(249, 269), QColor(Qt::white));
@@ -277,6 +316,13 @@ private slots:
             codigos.removeDuplicates(); // zbar reports a symbol repeated on the page once
             QCOMPARE(codigos, QStringList({"A000001", "A000002"}));
         }
+        // The QR of each label reads back as its article's text.
+        QStringList qr;
+        for (const CodigoLeido &l : lea_codigos_pdf(esperado, 300))
+            if (l.tipo == QLatin1String("QR-Code")) qr << l.texto.section(QLatin1Char('\n'), 0, 0).trimmed();
+        qr.sort();
+        qr.removeDuplicates();
+        QCOMPARE(qr, QStringList({"Codigo=A000001", "Codigo=A000002"}));
         // An invoice's labels go to facturacion.
         TImprArticulo fv;
         fv.tipo_documento = 31;
