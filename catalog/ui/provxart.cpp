@@ -117,7 +117,8 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_grilla = new DbGrid(this);
     m_grilla->setObjectName(QStringLiteral("grilla"));
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grilla->setTituloImpresion(windowTitle());
+    // The printed list is headed with the day it was taken.
+    m_grilla->setTituloImpresion(windowTitle() + QStringLiteral("\n") + fdm->hoy().toString(QStringLiteral("yyyy/MM/dd")));
     archivo_exportacion(m_grilla, QStringLiteral("ArtProveedor"));
     auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
     filtros->setObjectName(QStringLiteral("habilitar_filtros"));
@@ -193,10 +194,10 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_cantMin->setObjectName(QStringLiteral("cant_min"));
     m_costoEscala = new QDoubleSpinBox(m_panelEscalas);
     m_costoEscala->setObjectName(QStringLiteral("costo_escala"));
-    for (QDoubleSpinBox *s : {m_cantMin, m_costoEscala}) {
-        s->setRange(0, 1e12);
-        s->setDecimals(2);
-    }
+    for (QDoubleSpinBox *s : {m_cantMin, m_costoEscala}) s->setRange(0, 1e12);
+    // A minimum quantity is kept with four decimals, a cost with two.
+    m_cantMin->setDecimals(4);
+    m_costoEscala->setDecimals(2);
     connect(boton_panel(m_panelEscalas, g, 3, 0, QStringLiteral("Nueva escala"), QStringLiteral("NuevaEscala")), &QPushButton::clicked, this, [this] {
         FbConnection::guarded([&] {
             m_core.nueva_escala(articulo_actual(), fdm->hoy());
