@@ -278,7 +278,7 @@ TFartxprov::TFartxprov(QWidget *parent)
                                                  m_hMoneda->text().toInt(), m_hCantidad->value());
         m_vistaHistoria->setDataSet(m_historia.get(), {"FECHA", "COSTO"}, {"Fecha", "Costo"});
     });
-    QPushButton *graf = boton_panel(m_panelHistoria, g, 4, 1, QStringLiteral("F5:Gráfico"), QStringLiteral("Grafica"));
+    QPushButton *graf = boton_panel(m_panelHistoria, g, 4, 1, QStringLiteral("F5: Gráfica"), QStringLiteral("Grafica"));
     connect(graf, &QPushButton::clicked, this, [this, graf] {
         m_vistaHistoria->alterne();
         graf->setText(m_vistaHistoria->graficoVisible() ? QStringLiteral("F5:Tabla") : QStringLiteral("F5:Gráfico"));
