@@ -460,6 +460,7 @@ void TFartxprov::Email()
         return;
     }
     fdm->nit_correo = m_core.nit();
+    fdm->correo_cartera = QStringLiteral("N");
     QList<QVariantList> filas;
     const char *cs[] = {"DESCRIPCION", "EXISTENCIA", "FECCOSTO", "CANT", "COSTO", "IVAMONTO", "OTROSI", "TOTAL"};
     for (int r = 0; r < m_ds->recordCount(); ++r) {
