@@ -63,8 +63,10 @@ Tenviocorreo::Tenviocorreo()
 Tenviocorreo::~Tenviocorreo()
 {
     if (fdm) {
+        // The hand-over ends with the form: the next caller starts from the ordinary addresses.
         fdm->nit_correo.clear();
         fdm->vendedor_correo.clear();
+        fdm->correo_cartera.clear();
     }
 }
 

@@ -44,6 +44,7 @@ Tfartxcli::Tfartxcli(QWidget *parent)
     m_grilla->setTituloImpresion(windowTitle());
     archivo_exportacion(m_grilla, QStringLiteral("vtasartcli"));
     m_cuerpo->addWidget(m_grilla);
+    filtros(m_grilla, 1, 4);
     connect(m_grilla, &QAbstractItemView::doubleClicked, this, &Tfartxcli::Detalle);
     agregue_boton(QStringLiteral("F8:Detalle"), QStringLiteral("Detalle"), [this] { Detalle(); });
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });

@@ -54,7 +54,7 @@ Tfhistcostos::Tfhistcostos(QWidget *parent)
 
     agregue_boton(QStringLiteral("F4:Consultar"), QStringLiteral("Consultar"), [this] { Consultar(); });
     agregue_boton(QStringLiteral("F5:Actualizar"), QStringLiteral("Actualizar"), [this] { Actualizar(); });
-    agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
+    agregue_boton(QStringLiteral("Histórico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc:Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F4, [this] { Consultar(); });
     tecla(Qt::Key_F5, [this] { Actualizar(); });

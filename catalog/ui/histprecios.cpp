@@ -47,7 +47,7 @@ Tfhistprecios::Tfhistprecios(QWidget *parent)
     m_cuerpo->addWidget(m_vista);
     connect(filtros, &QCheckBox::toggled, m_vista->grilla(), &DbGrid::setFiltrosVisibles);
 
-    agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
+    agregue_boton(QStringLiteral("Histórico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc: Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     tecla(Qt::Key_F5, [this] { Historico(); });
     termine();

@@ -117,7 +117,8 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_grilla = new DbGrid(this);
     m_grilla->setObjectName(QStringLiteral("grilla"));
     m_grilla->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grilla->setTituloImpresion(windowTitle());
+    // The printed list is headed with the day it was taken.
+    m_grilla->setTituloImpresion(windowTitle() + QStringLiteral("\n") + fdm->hoy().toString(QStringLiteral("yyyy/MM/dd")));
     archivo_exportacion(m_grilla, QStringLiteral("ArtProveedor"));
     auto *filtros = new QCheckBox(QStringLiteral("Habilitar filtros"), this);
     filtros->setObjectName(QStringLiteral("habilitar_filtros"));
@@ -193,10 +194,10 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_cantMin->setObjectName(QStringLiteral("cant_min"));
     m_costoEscala = new QDoubleSpinBox(m_panelEscalas);
     m_costoEscala->setObjectName(QStringLiteral("costo_escala"));
-    for (QDoubleSpinBox *s : {m_cantMin, m_costoEscala}) {
-        s->setRange(0, 1e12);
-        s->setDecimals(2);
-    }
+    for (QDoubleSpinBox *s : {m_cantMin, m_costoEscala}) s->setRange(0, 1e12);
+    // A minimum quantity is kept with four decimals, a cost with two.
+    m_cantMin->setDecimals(4);
+    m_costoEscala->setDecimals(2);
     connect(boton_panel(m_panelEscalas, g, 3, 0, QStringLiteral("Nueva escala"), QStringLiteral("NuevaEscala")), &QPushButton::clicked, this, [this] {
         FbConnection::guarded([&] {
             m_core.nueva_escala(articulo_actual(), fdm->hoy());
@@ -277,7 +278,7 @@ TFartxprov::TFartxprov(QWidget *parent)
                                                  m_hMoneda->text().toInt(), m_hCantidad->value());
         m_vistaHistoria->setDataSet(m_historia.get(), {"FECHA", "COSTO"}, {"Fecha", "Costo"});
     });
-    QPushButton *graf = boton_panel(m_panelHistoria, g, 4, 1, QStringLiteral("F5:Gráfico"), QStringLiteral("Grafica"));
+    QPushButton *graf = boton_panel(m_panelHistoria, g, 4, 1, QStringLiteral("F5: Gráfica"), QStringLiteral("Grafica"));
     connect(graf, &QPushButton::clicked, this, [this, graf] {
         m_vistaHistoria->alterne();
         graf->setText(m_vistaHistoria->graficoVisible() ? QStringLiteral("F5:Tabla") : QStringLiteral("F5:Gráfico"));
@@ -459,6 +460,7 @@ void TFartxprov::Email()
         return;
     }
     fdm->nit_correo = m_core.nit();
+    fdm->correo_cartera = QStringLiteral("N");
     QList<QVariantList> filas;
     const char *cs[] = {"DESCRIPCION", "EXISTENCIA", "FECCOSTO", "CANT", "COSTO", "IVAMONTO", "OTROSI", "TOTAL"};
     for (int r = 0; r < m_ds->recordCount(); ++r) {

@@ -52,7 +52,7 @@ Tfhistcartera::Tfhistcartera(QWidget *parent) : VentanaCartera(QStringLiteral("T
     if (QAction *imp = m_vista->grilla()->popup()->findChild<QAction *>(QStringLiteral("preliminar"))) imp->setVisible(false);
     m_navegador = new Navegador(m_vista->grilla(), {}, this);
     m_cuerpo->addWidget(m_navegador);
-    agregue_boton(QStringLiteral("F5:Gráfico"), QStringLiteral("Historico"), [this] { Historico(); });
+    agregue_boton(QStringLiteral("Histórico"), QStringLiteral("Historico"), [this] { Historico(); });
     agregue_boton(QStringLiteral("Esc: Salir"), QStringLiteral("Salir"), [this] { cierre_ventana(); });
     auto reabra = [this] {
         m_core->desde = m_desde->date();

@@ -213,5 +213,10 @@ void VentanaNuevoDocumento::keyPressEvent(QKeyEvent *e)
     if (!sin_modificadores(e->modifiers())) return;
     if (e->key() == Qt::Key_F2) return Grabar();
     if (e->key() == Qt::Key_Escape) return Cancela();
+    // Enter moves on to the next field.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
     QWidget::keyPressEvent(e);
 }

@@ -6,6 +6,7 @@
 #include "catalog/artxprov.h"
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
+#include "catalog/ui/artxcli.h"
 #include "catalog/ui/consprecios.h"
 #include "catalog/ui/existencias.h"
 #include "catalog/ui/existercero.h"
@@ -205,6 +206,8 @@ private slots:
         w.show();
         const int filas = w.grilla()->model()->rowCount();
         QVERIFY(filas >= 3);
+        // The printed list is headed with today's date.
+        QVERIFY(w.grilla()->tituloImpresion().contains(fdm->hoy().toString(QStringLiteral("yyyy/MM/dd"))));
         // Amounts with thousands separators and two decimals.
         {
             ClientDataSet *d = w.grilla()->dataSet();
@@ -229,7 +232,7 @@ private slots:
         w.findChild<QPushButton *>(QStringLiteral("NuevaEscala"))->click();
         auto *cantidad = w.findChild<QDoubleSpinBox *>(QStringLiteral("cant_min"));
         auto *costo = w.findChild<QDoubleSpinBox *>(QStringLiteral("costo_escala"));
-        for (double c : {1.0, 10.0}) {
+        for (double c : {1.0, 10.125}) {
             cantidad->setValue(c);
             costo->setValue(100 - c);
             w.findChild<QPushButton *>(QStringLiteral("NuevaLinea"))->click();
@@ -239,6 +242,8 @@ private slots:
             return fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt();
         };
         QCOMPARE(lineas(), 2);
+        // A minimum quantity keeps its four decimals.
+        QCOMPARE(fdm->Velmora.scalar("SELECT MAX(COPR_CANTMIN) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toDouble(), 10.125);
         auto *grillaLineas = w.findChild<DbGrid *>(QStringLiteral("grilla_lineas"));
         grillaLineas->setCurrentIndex(grillaLineas->model()->index(1, 0));
         dialogs->answers = {DialogService::No};
@@ -345,6 +350,19 @@ private slots:
             visto = true;
         }
         QVERIFY(visto);
+    }
+
+    void salesPerCustomerFilterRow()
+    {
+        fdm->articulo_seleccionado = QStringLiteral("A000001");
+        Tfartxcli w;
+        QVERIFY(fdm->articulo_seleccionado.isEmpty());
+        auto *f = w.findChild<QCheckBox *>(QStringLiteral("filtros"));
+        QVERIFY(f);
+        QCOMPARE(f->text(), QStringLiteral("Habilitar filtros"));
+        QVERIFY(!w.grilla()->filtrosVisibles());
+        f->setChecked(true);
+        QVERIFY(w.grilla()->filtrosVisibles());
     }
 
     void stockWindow()

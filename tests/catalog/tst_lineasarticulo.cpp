@@ -310,6 +310,17 @@ private slots:
         e.env->companySql("DELETE FROM ARTICULO_DOCUMENTOS WHERE ARTI_COD = 'A000005' AND ARDO_ITEM = 3");
         QCoreApplication::sendEvent(&w, &activa);
         QCOMPARE(w.grilla()->currentIndex().row(), 0);
+
+        // The new-document form: Enter in the title moves on to the file button.
+        fdm->articulo_precios = QStringLiteral("A000005");
+        Tfnvodocarti n;
+        n.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&n));
+        n.activateWindow();
+        n.titulo()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(n.titulo()));
+        QTest::keyClick(n.titulo(), Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), n.findChild<QWidget *>(QStringLiteral("Archivo")));
     }
 
     void oneArticleToSeveralLists()

@@ -337,6 +337,8 @@ private slots:
         for (int f = 0; f < m->rowCount(); ++f) vistos << m->index(f, 1).data().toString();
         QVERIFY2(vistos.contains(QStringLiteral("12,345.50")), qPrintable(vistos.join(' ')));
         QVERIFY(vistos.contains(QStringLiteral("900.00")));
+        // The button reads "Histórico" until it is first pressed.
+        QCOMPARE(w.boton("Historico")->text(), QStringLiteral("Histórico"));
         w.Historico();
         QVERIFY(w.vista()->graficoVisible());
         QCOMPARE(w.vista()->puntos(), esteAno + 2);

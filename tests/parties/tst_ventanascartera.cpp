@@ -184,6 +184,7 @@ private slots:
         QVERIFY(h->findChild<QWidget *>("navegador")->isVisible());
         QCOMPARE(h->vista()->grilla()->property("nombre_archivo").toString(), QStringLiteral("histocartera"));
         QVERIFY(!h->vista()->grilla()->popup()->findChild<QAction *>("preliminar")->isVisible());
+        QCOMPARE(h->findChild<QPushButton *>("Historico")->text(), QStringLiteral("Histórico"));
         h->findChild<QPushButton *>("Historico")->click();
         QVERIFY(!h->findChild<QWidget *>("navegador")->isVisible());
         QVERIFY(h->vista()->graficoVisible());

@@ -165,7 +165,8 @@ private slots:
         start(smtp->port());
         fdm->correo_cartera = QStringLiteral("S");
         fdm->adjunto_correo = files.path() + QStringLiteral("/no-existe.pdf");
-        Tfenviocorreo w;
+        auto *w0 = new Tfenviocorreo;
+        Tfenviocorreo &w = *w0;
         QCOMPARE(w.Para->currentText(), QStringLiteral("cartera@cliente.co"));
         QCOMPARE(w.Para->count(), 3);
         // Typed recipients split on "," and ";"; the missing attachment is skipped silently.
@@ -176,6 +177,9 @@ private slots:
         QCOMPARE(smtp->messageCount(), antes + 1);
         QCOMPARE(smtp->envelope(antes)[QStringLiteral("rcpt_tos")].toArray().size(), 3);
         QCOMPARE(smtp->parsed(antes)[QStringLiteral("attachments")].toArray().size(), 0);
+        // The receivables option ends with the form that took it.
+        delete w0;
+        QVERIFY(fdm->correo_cartera.isEmpty());
     }
 
     void refusalsAndFailures()
