@@ -2,6 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "catalog/lineasarticulo.h"
+#include "catalog/ui/descripcionarticulo.h"
 #include "shell/catalogo.h"
 #include "shell/ui/comunes.h"
 #include "platform/campodigitado.h"
@@ -176,8 +177,8 @@ void Tfalertas::Grabar()
 Tfequivaleart::Tfequivaleart(QWidget *parent) : Tfequivaleart(articulo_lado(), parent) {}
 
 Tfequivaleart::Tfequivaleart(const QString &articulo, QWidget *parent)
-    : VentanaLineasArticulo(articulo, LineasArticulo::equivalencias(articulo), {"AREQ_ITEM", "AREQ_EQUIVALE"},
-                            {"#", "Equivalencia"}, parent)
+    : VentanaLineasArticulo(articulo, LineasArticulo::equivalencias(articulo), {"AREQ_ITEM", "AREQ_EQUIVALE", "AREQ_EQUIVALE"},
+                            {"#", "Equivalencia", "Descripción"}, parent)
 {
     setObjectName(QStringLiteral("Tfequivaleart"));
     setWindowTitle(QStringLiteral("Equivalencias"));
@@ -185,18 +186,11 @@ Tfequivaleart::Tfequivaleart(const QString &articulo, QWidget *parent)
     m_grilla->setProperty("nombre_archivo", QStringLiteral("Equivalencias"));
     m_core->ds().field(QStringLiteral("AREQ_ITEM")).readOnly = true;
     botones_lado(this, fila(), QStringLiteral("F2: Grabar"));
-    m_descripcion = new QLabel(this);
-    m_descripcion->setObjectName(QStringLiteral("descripcion"));
-    fila()->insertWidget(1, m_descripcion, 1);
-    auto muestre = [this] {
-        const int d = m_grilla->filaDatos(m_grilla->currentIndex());
-        ClientDataSet &ds = m_core->ds();
-        m_descripcion->setText(d < 0 ? QString() : descripcion_lado(ds.rowValue(d, ds.fieldIndex(QStringLiteral("AREQ_EQUIVALE"))).toString()));
-    };
-    connect(m_grilla->selectionModel(), &QItemSelectionModel::currentRowChanged, this, muestre);
-    connect(m_modelo, &QAbstractItemModel::dataChanged, this, muestre);
+    // Every line shows its equivalent article's description, read-only.
+    columna_descripcion_articulo(*m_modelo, 2);
     m_grilla->setColumnWidth(0, 40);
     m_grilla->setColumnWidth(1, 140);
+    m_grilla->setColumnWidth(2, 250);
     // An article without equivalences starts on a new line numbered 1.
     if (m_core->ds().isEmpty()) {
         m_insertando = true;

@@ -2,6 +2,7 @@
 
 #include "catalog/dmart.h"
 #include "catalog/listart.h"
+#include "catalog/ui/descripcionarticulo.h"
 #include "shell/catalogo.h"
 #include "shell/ui/comunes.h"
 #include "platform/clientdataset.h"
@@ -62,7 +63,8 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
     cv->setContentsMargins(2, 2, 2, 2);
     m_arts = new DbGrid(caja);
     m_arts->setObjectName(QStringLiteral("articulos"));
-    m_arts->setDataSet(&m_l->articulos().ds(), {"ARTI_COD", "LIAR_ID"}, {QStringLiteral("Artículo"), QStringLiteral("Lista")});
+    m_arts->setDataSet(&m_l->articulos().ds(), {"ARTI_COD", "LIAR_ID", "ARTI_COD"},
+                    {QStringLiteral("Artículo"), QStringLiteral("Lista"), QStringLiteral("Descripción")});
     m_modeloArts = m_arts->dataSetModel();
     m_modeloArts->setEditable(true);
     m_filtro = new QSortFilterProxyModel(this);
@@ -71,6 +73,9 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
     m_arts->setVista(m_filtro);
     m_arts->setColumnHidden(1, true);
     m_arts->setColumnWidth(0, 130);
+    // Every article row shows its description, read-only.
+    columna_descripcion_articulo(*m_modeloArts, 2, 60);
+    m_arts->setColumnWidth(2, 400);
     m_arts->setProperty("nombre_archivo", QStringLiteral("listaarticulo"));
     editores_por_campo(m_arts, *m_modeloArts, m_l->articulos().ds());
     estilo_grilla(m_arts);
@@ -79,8 +84,6 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
     m_arts->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     if (fdm && fdm->duracion_busqueda > 0) m_arts->setTiempoBusqueda(fdm->duracion_busqueda);
     cv->addWidget(m_arts, 1);
-    m_descripcion = new QLabel(caja);
-    m_descripcion->setObjectName(QStringLiteral("descripcion"));
     auto *nav = new QHBoxLayout;
     auto *mas = new QPushButton(QStringLiteral("+"), caja);
     mas->setObjectName(QStringLiteral("insertarArticulo"));
@@ -92,7 +95,7 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
     menos->setFocusPolicy(Qt::NoFocus);
     nav->addWidget(mas);
     nav->addWidget(menos);
-    nav->addWidget(m_descripcion, 1);
+    nav->addStretch(1);
     cv->addLayout(nav);
     v->insertWidget(2, caja, 1);
     connect(mas, &QPushButton::clicked, this, [this] { nuevo_articulo(); });
@@ -103,16 +106,6 @@ Tflistart::Tflistart(TListart *l, QWidget *parent)
         m_l->articulos().borre();
         m_modeloArts->reset();
         filtre();
-    });
-    connect(m_arts->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &i) {
-        const int d = m_arts->filaDatos(i);
-        ClientDataSet &ds = m_l->articulos().ds();
-        QString texto;
-        if (d >= 0 && fdmart) {
-            const QString c = ds.rowValue(d, ds.fieldIndex(QStringLiteral("ARTI_COD"))).toString();
-            FbConnection::guarded([&] { texto = fdmart->desc_articulo(c).left(60); });
-        }
-        m_descripcion->setText(texto);
     });
     // A double click opens the article search; its choice becomes a new article of the list.
     connect(m_arts, &QAbstractItemView::doubleClicked, this, [this] {

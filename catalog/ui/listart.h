@@ -43,7 +43,6 @@ private:
     DbGrid *m_arts;
     DataSetModel *m_modeloArts;
     QSortFilterProxyModel *m_filtro;
-    QLabel *m_descripcion;
     QFrame *m_panel;
     QLineEdit *m_desde, *m_hasta;
     QComboBox *m_grupos[2], *m_subgrupos[2], *m_marcas[2];

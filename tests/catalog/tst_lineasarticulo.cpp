@@ -103,6 +103,59 @@ private slots:
                  (QList<QVariantList>{{1, "A000003"}, {2, "A000004"}}));
     }
 
+    // The description column of the equivalences: on every line, after a typed code, never a change.
+    void equivalencesShowEveryDescription()
+    {
+        e.env->companySql("DELETE FROM ARTICULO_EQUIVALENCIA");
+        e.env->companySql("INSERT INTO ARTICULO_EQUIVALENCIA (ARTI_COD, AREQ_ITEM, AREQ_EQUIVALE) VALUES ('A000001', 1, 'A000003')");
+        e.env->companySql("INSERT INTO ARTICULO_EQUIVALENCIA (ARTI_COD, AREQ_ITEM, AREQ_EQUIVALE) VALUES ('A000001', 2, 'A000004')");
+        const auto des = [this](const char *c) { return uno("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = ?", {QLatin1String(c)}).toString().trimmed(); };
+        QVERIFY(!des("A000003").isEmpty() && des("A000003") != des("A000004"));
+        const auto descripciones = [](QTableView *g) {
+            QMap<QString, QString> m;
+            for (int r = 0; r < g->model()->rowCount(); ++r)
+                m.insert(g->model()->index(r, 1).data().toString().trimmed(), g->model()->index(r, 2).data().toString().trimmed());
+            return m;
+        };
+        {
+            fdm->articulo_precios = QStringLiteral("A000001");
+            Tfequivaleart w;
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QTableView *g = w.grilla();
+            QCOMPARE(g->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Descripción"));
+            QCOMPARE(descripciones(g), (QMap<QString, QString>{{"A000003", des("A000003")}, {"A000004", des("A000004")}}));
+            QVERIFY(!(g->model()->index(0, 2).flags() & Qt::ItemIsEditable));
+            // Opening and moving over the lines leaves nothing to store; Esc asks nothing.
+            g->setCurrentIndex(g->model()->index(1, 1));
+            QVERIFY(!w.core().pendiente());
+            QCOMPARE(w.core().ds().changeCount(), 0);
+            QTest::keyClick(&w, Qt::Key_Escape);
+            QVERIFY(e.dialogs->texts().isEmpty());
+        }
+        QCOMPARE(fdm->Velmora.select("SELECT AREQ_ITEM, AREQ_EQUIVALE FROM ARTICULO_EQUIVALENCIA WHERE ARTI_COD = 'A000001' ORDER BY 1"),
+                 (QList<QVariantList>{{1, "A000003"}, {2, "A000004"}}));
+
+        // A code typed over the second line shows its description at once; F2 writes just that line.
+        fdm->articulo_precios = QStringLiteral("A000001");
+        Tfequivaleart w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTableView *g = w.grilla();
+        int fila = -1;
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            if (g->model()->index(r, 1).data().toString().trimmed() == "A000004") fila = r;
+        QVERIFY(fila >= 0);
+        QVERIFY(g->model()->setData(g->model()->index(fila, 1), QStringLiteral("A000005")));
+        QCOMPARE(g->model()->index(fila, 2).data().toString().trimmed(), des("A000005"));
+        QCOMPARE(descripciones(g).value("A000003"), des("A000003"));
+        QCOMPARE(w.core().ds().changeCount(), 1);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(e.dialogs->texts().isEmpty());
+        QCOMPARE(fdm->Velmora.select("SELECT AREQ_ITEM, AREQ_EQUIVALE FROM ARTICULO_EQUIVALENCIA WHERE ARTI_COD = 'A000001' ORDER BY 1"),
+                 (QList<QVariantList>{{1, "A000003"}, {2, "A000005"}}));
+    }
+
     void kitchenTimes_data()
     {
         QTest::addColumn<QString>("fijo");
@@ -216,6 +269,12 @@ private slots:
         w.core().nuevo(); // no code: dropped on save
         fila(w.core(), {{"LIAR_ID", 7}, {"LIAR_NOMBRE", "SIETE"}});
         w.nuevo_articulo("A000001");
+        {
+            auto *g = w.findChild<QTableView *>(QStringLiteral("articulos"));
+            QVERIFY(g);
+            QCOMPARE(g->model()->index(g->model()->rowCount() - 1, 2).data().toString().trimmed(),
+                     uno("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'A000001'").toString().trimmed().left(60));
+        }
         w.nuevo_articulo("A000001"); // twice: refused, the window keeps the changes
         QVERIFY(!w.listart().nucleo().grabe());
         QVERIFY(!e.dialogs->texts().isEmpty());
