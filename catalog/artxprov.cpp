@@ -2,7 +2,10 @@
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
+#include "platform/clientdataset.h"
+#include "platform/fbconnection.h"
 #include "platform/fbquery.h"
+#include "shell/catalogo.h"
 #include "shell/dm.h"
 
 #include <QLocale>
@@ -103,6 +106,120 @@ bool TArtxprov::elimine_escala(int escala)
 {
     // The lines go with their header (the database cascades the delete).
     return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR WHERE COPR_ID = ? AND TERC_NIT = ?"), {escala, m_nit}) > 0;
+}
+
+TEscalasCosto::TEscalasCosto(const QString &nit, QObject *parent) : QObject(parent), m_nit(nit)
+{
+    auto *enc = new CatalogoGrilla(QStringLiteral("TEscalasCosto"),
+                                   QStringLiteral("SELECT C.*, M.TIMO_NOMBRE FROM COSTOS_PROVEEDOR C LEFT JOIN TIPOS_MONEDA M "
+                                                  "ON M.TIMO_COD = C.COPR_MONEDA WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? "
+                                                  "ORDER BY C.COPR_FECHA, C.COPR_ID"),
+                                   QStringLiteral("COSTOS_PROVEEDOR"), QStringLiteral("COPR_ID"), {}, this);
+    // A header left without its date is dropped on save, never refused.
+    enc->descarte_sin({QStringLiteral("COPR_FECHA")});
+    enc->libres({QStringLiteral("COPR_FECHA")});
+    auto *lin = new CatalogoGrilla(QStringLiteral("TEscalasCostoLineas"),
+                                   QStringLiteral("SELECT L.* FROM COSTOS_PROVEEDOR_ESCALAS L JOIN COSTOS_PROVEEDOR C ON C.COPR_ID = L.COPR_ID "
+                                                  "WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? ORDER BY L.COPR_ID, L.CPES_ITEM"),
+                                   QStringLiteral("COSTOS_PROVEEDOR_ESCALAS"), QStringLiteral("CPES_ITEM"), {}, this);
+    lin->indice({QStringLiteral("COPR_ID"), QStringLiteral("CPES_ITEM")});
+    lin->al_nuevo = [](ClientDataSet &ds) {
+        // After the header's stored lines (a pending line of another window may not be counted) and
+        // after the ones typed here.
+        const int id = ds.value(QStringLiteral("COPR_ID")).toInt();
+        int item = 1;
+        FbConnection::guarded([&] {
+            item = qMax(1, fdm->Velmora.scalar(QStringLiteral("SELECT ITEM FROM SIGUIENTE_ITEM_ESCALA(?)"), {id}).toInt());
+        });
+        const int cId = ds.fieldIndex(QStringLiteral("COPR_ID")), cItem = ds.fieldIndex(QStringLiteral("CPES_ITEM"));
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (ds.rowValue(r, cId).toInt() == id) item = qMax(item, ds.rowValue(r, cItem).toInt() + 1);
+        ds.setValue(QStringLiteral("CPES_ITEM"), item);
+    };
+    m_md = new CatalogoMaestroDetalle(enc, lin, {QStringLiteral("COPR_ID")}, this);
+}
+
+CatalogoGrilla &TEscalasCosto::encabezados()
+{
+    return m_md->maestro();
+}
+
+CatalogoGrilla &TEscalasCosto::lineas()
+{
+    return m_md->detalle();
+}
+
+void TEscalasCosto::lea(const QString &articulo)
+{
+    m_articulo = articulo;
+    encabezados().ds().setParams({m_nit, articulo});
+    lineas().ds().setParams({m_nit, articulo});
+    m_md->lea();
+}
+
+void TEscalasCosto::nueva_escala(const QDate &fecha)
+{
+    ClientDataSet &e = encabezados().ds();
+    if (!e.active()) return;
+    QVariant id, moneda;
+    if (!FbConnection::guarded([&] {
+            id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESCCOSTO"));
+            moneda = fdm->Velmora.scalar(QStringLiteral("SELECT TIMO_NOMBRE FROM TIPOS_MONEDA WHERE TIMO_COD = 0"));
+        }))
+        return;
+    encabezados().al_nuevo = [&](ClientDataSet &ds) {
+        ds.setValue(QStringLiteral("COPR_ID"), id);
+        ds.setValue(QStringLiteral("TERC_NIT"), m_nit);
+        ds.setValue(QStringLiteral("ARTI_COD"), m_articulo);
+        ds.setValue(QStringLiteral("COPR_FECHA"), fecha);
+        ds.setValue(QStringLiteral("COPR_MONEDA"), 0);
+        ds.setValue(QStringLiteral("TIMO_NOMBRE"), moneda);
+    };
+    encabezados().nuevo();
+    encabezados().al_nuevo = nullptr;
+}
+
+int TEscalasCosto::escala_actual() const
+{
+    ClientDataSet &e = m_md->maestro().ds();
+    if (!e.active() || e.isEmpty() || e.recNo() < 0) return 0;
+    return e.value(QStringLiteral("COPR_ID")).toInt();
+}
+
+void TEscalasCosto::nueva_linea()
+{
+    if (escala_actual() <= 0) return;
+    m_md->nuevo_detalle();
+}
+
+void TEscalasCosto::borre_escala()
+{
+    const int id = escala_actual();
+    if (id <= 0) return;
+    // Its lines go first: a header with lines in memory cannot be removed.
+    ClientDataSet &l = lineas().ds();
+    const int cId = l.fieldIndex(QStringLiteral("COPR_ID"));
+    for (int r = l.recordCount() - 1; r >= 0; --r) {
+        if (l.rowValue(r, cId).toInt() != id) continue;
+        l.setRecNo(r);
+        l.remove();
+    }
+    encabezados().borre();
+}
+
+void TEscalasCosto::borre_linea()
+{
+    lineas().borre();
+}
+
+bool TEscalasCosto::grabe()
+{
+    return m_md->grabe();
+}
+
+void TEscalasCosto::cancele()
+{
+    m_md->cancele();
 }
 
 QString TArtxprov::cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
