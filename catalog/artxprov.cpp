@@ -67,47 +67,6 @@ TArtxprov::Importacion TArtxprov::importe(const QByteArray &datos, const QDate &
     return r;
 }
 
-int TArtxprov::nueva_escala(const QString &articulo, const QDate &fecha)
-{
-    const int id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESCCOSTO")).toInt();
-    fdm->Velmora.execute(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR (COPR_ID, TERC_NIT, ARTI_COD, COPR_FECHA, COPR_MONEDA) "
-                                        "VALUES (?, ?, ?, ?, 0)"),
-                         {id, m_nit, articulo, fecha});
-    return id;
-}
-
-int TArtxprov::nueva_linea(int escala, double cantidad_minima, double costo)
-{
-    // The item comes from the header's stored lines, in the same transaction as the insert.
-    FbTransaction t(fdm->Velmora);
-    FbQuery q(fdm->Velmora, t);
-    q.prepare(QStringLiteral("SELECT ITEM FROM SIGUIENTE_ITEM_ESCALA(?)"));
-    q.bindAll({escala});
-    q.open();
-    const int item = q.next() ? q.value(0).toInt() : 1;
-    q.close();
-    FbQuery i(fdm->Velmora, t);
-    i.prepare(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR_ESCALAS (COPR_ID, CPES_ITEM, COPR_CANTMIN, COPR_COSTO) "
-                             "VALUES (?, ?, ?, ?)"));
-    i.bindAll({escala, item, cantidad_minima, costo});
-    i.execute();
-    t.commit();
-    return item;
-}
-
-bool TArtxprov::elimine_linea(int escala, int item)
-{
-    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? AND CPES_ITEM = ? AND "
-                                               "EXISTS (SELECT 1 FROM COSTOS_PROVEEDOR C WHERE C.COPR_ID = ? AND C.TERC_NIT = ?)"),
-                                {escala, item, escala, m_nit}) > 0;
-}
-
-bool TArtxprov::elimine_escala(int escala)
-{
-    // The lines go with their header (the database cascades the delete).
-    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR WHERE COPR_ID = ? AND TERC_NIT = ?"), {escala, m_nit}) > 0;
-}
-
 TEscalasCosto::TEscalasCosto(const QString &nit, QObject *parent) : QObject(parent), m_nit(nit)
 {
     auto *enc = new CatalogoGrilla(QStringLiteral("TEscalasCosto"),

@@ -32,14 +32,6 @@ public:
     };
     Importacion importe(const QByteArray &datos, const QDate &fecha, const std::function<void(qint64)> &progreso = {});
 
-    // A new scale header of an article dated today in local currency; its id.
-    int nueva_escala(const QString &articulo, const QDate &fecha);
-    // A scale line numbered after the header's stored lines; its item.
-    int nueva_linea(int escala, double cantidad_minima, double costo);
-    // Removes one line of a scale, or a scale header with its lines (scales of this supplier only).
-    bool elimine_linea(int escala, int item);
-    bool elimine_escala(int escala);
-
     // The stock report of the supplier's articles (rows of ORDEN_SUGERIDA_CEROS).
     QString cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
                           const QString &telefonos, const QString &pie, const QString &firma) const;

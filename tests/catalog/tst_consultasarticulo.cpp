@@ -20,6 +20,7 @@
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/catalogo.h"
 #include "shell/principal.h"
 
 #include <QCheckBox>
@@ -167,28 +168,59 @@ private slots:
         QVERIFY(fila("A000003").isEmpty());
 
         // Scale lines follow the header's stored lines, whoever added them.
-        const int e = p.nueva_escala("A000001", fecha);
-        QCOMPARE(p.nueva_linea(e, 1, 100), 1);
-        QCOMPARE(TArtxprov(nit).nueva_linea(e, 10, 90), 2);
-        QCOMPARE(p.nueva_linea(e, 50, 80), 3);
+        auto abra = [&](TEscalasCosto &t, int escala) {
+            t.lea(QStringLiteral("A000001"));
+            return t.encabezados().ds().locate(QStringLiteral("COPR_ID"), escala);
+        };
+        auto linea = [](TEscalasCosto &t, double cantidad, double costo) {
+            t.nueva_linea();
+            ClientDataSet &l = t.lineas().ds();
+            l.edit();
+            l.setValue(QStringLiteral("COPR_CANTMIN"), cantidad);
+            l.setValue(QStringLiteral("COPR_COSTO"), costo);
+            return l.post() && t.grabe() ? l.value(QStringLiteral("CPES_ITEM")).toInt() : -1;
+        };
+        TEscalasCosto p1(nit);
+        p1.lea(QStringLiteral("A000001"));
+        p1.nueva_escala(fecha);
+        const int e = p1.escala_actual();
+        QVERIFY(e > 0);
+        QCOMPARE(linea(p1, 1, 100), 1);
+        {
+            TEscalasCosto otra(nit);
+            QVERIFY(abra(otra, e));
+            QCOMPARE(linea(otra, 10, 90), 2);
+        }
+        QVERIFY(abra(p1, e));
+        QCOMPARE(linea(p1, 50, 80), 3);
         const auto h = fdm->Velmora.select("SELECT FECHA, PRECIO FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
                                            {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0});
         QCOMPARE(h.size(), 1);
         QCOMPARE(h[0], (QVariantList{fecha, 90.0}));
 
         // A removed line leaves its place: the next line still follows the largest stored one,
-        // and the history takes the line before it. Another supplier's scale is not touched.
-        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_linea(e, 1));
-        QVERIFY(p.elimine_linea(e, 2));
-        QVERIFY(!p.elimine_linea(e, 2));
-        QCOMPARE(p.nueva_linea(e, 100, 70), 4);
+        // and the history takes the line before it. Another supplier does not see the scale.
+        {
+            TEscalasCosto ajena(QStringLiteral("999"));
+            QVERIFY(!abra(ajena, e));
+        }
+        QVERIFY(abra(p1, e));
+        ClientDataSet &l = p1.lineas().ds();
+        for (int r = 0; r < l.recordCount(); ++r)
+            if (l.rowValue(r, l.fieldIndex("COPR_ID")).toInt() == e && l.rowValue(r, l.fieldIndex("CPES_ITEM")).toInt() == 2) l.setRecNo(r);
+        QCOMPARE(l.value("CPES_ITEM").toInt(), 2);
+        p1.borre_linea();
+        QVERIFY(p1.grabe());
+        QVERIFY(abra(p1, e));
+        QCOMPARE(linea(p1, 100, 70), 4);
         QCOMPARE(fdm->Velmora.scalar("SELECT CAST(PRECIO AS FLOAT) FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
                                      {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0})
                      .toDouble(),
                  100.0);
         // A header goes with its lines.
-        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_escala(e));
-        QVERIFY(p.elimine_escala(e));
+        QVERIFY(abra(p1, e));
+        p1.borre_escala();
+        QVERIFY(p1.grabe());
         QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {e}).toInt(), 0);
         QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {e}).toInt(), 0);
     }
