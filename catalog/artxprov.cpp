@@ -2,7 +2,10 @@
 
 #include "catalog/consultasarticulo.h"
 #include "catalog/dmart.h"
+#include "platform/clientdataset.h"
+#include "platform/fbconnection.h"
 #include "platform/fbquery.h"
+#include "shell/catalogo.h"
 #include "shell/dm.h"
 
 #include <QLocale>
@@ -64,45 +67,118 @@ TArtxprov::Importacion TArtxprov::importe(const QByteArray &datos, const QDate &
     return r;
 }
 
-int TArtxprov::nueva_escala(const QString &articulo, const QDate &fecha)
+TEscalasCosto::TEscalasCosto(const QString &nit, QObject *parent) : QObject(parent), m_nit(nit)
 {
-    const int id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESCCOSTO")).toInt();
-    fdm->Velmora.execute(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR (COPR_ID, TERC_NIT, ARTI_COD, COPR_FECHA, COPR_MONEDA) "
-                                        "VALUES (?, ?, ?, ?, 0)"),
-                         {id, m_nit, articulo, fecha});
-    return id;
+    auto *enc = new CatalogoGrilla(QStringLiteral("TEscalasCosto"),
+                                   QStringLiteral("SELECT C.*, M.TIMO_NOMBRE FROM COSTOS_PROVEEDOR C LEFT JOIN TIPOS_MONEDA M "
+                                                  "ON M.TIMO_COD = C.COPR_MONEDA WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? "
+                                                  "ORDER BY C.COPR_FECHA, C.COPR_ID"),
+                                   QStringLiteral("COSTOS_PROVEEDOR"), QStringLiteral("COPR_ID"), {}, this);
+    // A header left without its date is dropped on save, never refused.
+    enc->descarte_sin({QStringLiteral("COPR_FECHA")});
+    enc->libres({QStringLiteral("COPR_FECHA")});
+    auto *lin = new CatalogoGrilla(QStringLiteral("TEscalasCostoLineas"),
+                                   QStringLiteral("SELECT L.* FROM COSTOS_PROVEEDOR_ESCALAS L JOIN COSTOS_PROVEEDOR C ON C.COPR_ID = L.COPR_ID "
+                                                  "WHERE C.TERC_NIT = ? AND C.ARTI_COD = ? ORDER BY L.COPR_ID, L.CPES_ITEM"),
+                                   QStringLiteral("COSTOS_PROVEEDOR_ESCALAS"), QStringLiteral("CPES_ITEM"), {}, this);
+    lin->indice({QStringLiteral("COPR_ID"), QStringLiteral("CPES_ITEM")});
+    lin->al_nuevo = [](ClientDataSet &ds) {
+        // After the header's stored lines (a pending line of another window may not be counted) and
+        // after the ones typed here.
+        const int id = ds.value(QStringLiteral("COPR_ID")).toInt();
+        int item = 1;
+        FbConnection::guarded([&] {
+            item = qMax(1, fdm->Velmora.scalar(QStringLiteral("SELECT ITEM FROM SIGUIENTE_ITEM_ESCALA(?)"), {id}).toInt());
+        });
+        const int cId = ds.fieldIndex(QStringLiteral("COPR_ID")), cItem = ds.fieldIndex(QStringLiteral("CPES_ITEM"));
+        for (int r = 0; r < ds.recordCount(); ++r)
+            if (ds.rowValue(r, cId).toInt() == id) item = qMax(item, ds.rowValue(r, cItem).toInt() + 1);
+        ds.setValue(QStringLiteral("CPES_ITEM"), item);
+    };
+    m_md = new CatalogoMaestroDetalle(enc, lin, {QStringLiteral("COPR_ID")}, this);
 }
 
-int TArtxprov::nueva_linea(int escala, double cantidad_minima, double costo)
+CatalogoGrilla &TEscalasCosto::encabezados()
 {
-    // The item comes from the header's stored lines, in the same transaction as the insert.
-    FbTransaction t(fdm->Velmora);
-    FbQuery q(fdm->Velmora, t);
-    q.prepare(QStringLiteral("SELECT ITEM FROM SIGUIENTE_ITEM_ESCALA(?)"));
-    q.bindAll({escala});
-    q.open();
-    const int item = q.next() ? q.value(0).toInt() : 1;
-    q.close();
-    FbQuery i(fdm->Velmora, t);
-    i.prepare(QStringLiteral("INSERT INTO COSTOS_PROVEEDOR_ESCALAS (COPR_ID, CPES_ITEM, COPR_CANTMIN, COPR_COSTO) "
-                             "VALUES (?, ?, ?, ?)"));
-    i.bindAll({escala, item, cantidad_minima, costo});
-    i.execute();
-    t.commit();
-    return item;
+    return m_md->maestro();
 }
 
-bool TArtxprov::elimine_linea(int escala, int item)
+CatalogoGrilla &TEscalasCosto::lineas()
 {
-    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? AND CPES_ITEM = ? AND "
-                                               "EXISTS (SELECT 1 FROM COSTOS_PROVEEDOR C WHERE C.COPR_ID = ? AND C.TERC_NIT = ?)"),
-                                {escala, item, escala, m_nit}) > 0;
+    return m_md->detalle();
 }
 
-bool TArtxprov::elimine_escala(int escala)
+void TEscalasCosto::lea(const QString &articulo)
 {
-    // The lines go with their header (the database cascades the delete).
-    return fdm->Velmora.execute(QStringLiteral("DELETE FROM COSTOS_PROVEEDOR WHERE COPR_ID = ? AND TERC_NIT = ?"), {escala, m_nit}) > 0;
+    m_articulo = articulo;
+    encabezados().ds().setParams({m_nit, articulo});
+    lineas().ds().setParams({m_nit, articulo});
+    m_md->lea();
+}
+
+void TEscalasCosto::nueva_escala(const QDate &fecha)
+{
+    ClientDataSet &e = encabezados().ds();
+    if (!e.active()) return;
+    QVariant id, moneda;
+    if (!FbConnection::guarded([&] {
+            id = fdm->Velmora.scalar(QStringLiteral("SELECT ID FROM CAMBIE_ID_ESCCOSTO"));
+            moneda = fdm->Velmora.scalar(QStringLiteral("SELECT TIMO_NOMBRE FROM TIPOS_MONEDA WHERE TIMO_COD = 0"));
+        }))
+        return;
+    encabezados().al_nuevo = [&](ClientDataSet &ds) {
+        ds.setValue(QStringLiteral("COPR_ID"), id);
+        ds.setValue(QStringLiteral("TERC_NIT"), m_nit);
+        ds.setValue(QStringLiteral("ARTI_COD"), m_articulo);
+        ds.setValue(QStringLiteral("COPR_FECHA"), fecha);
+        ds.setValue(QStringLiteral("COPR_MONEDA"), 0);
+        ds.setValue(QStringLiteral("TIMO_NOMBRE"), moneda);
+    };
+    encabezados().nuevo();
+    encabezados().al_nuevo = nullptr;
+}
+
+int TEscalasCosto::escala_actual() const
+{
+    ClientDataSet &e = m_md->maestro().ds();
+    if (!e.active() || e.isEmpty() || e.recNo() < 0) return 0;
+    return e.value(QStringLiteral("COPR_ID")).toInt();
+}
+
+void TEscalasCosto::nueva_linea()
+{
+    if (escala_actual() <= 0) return;
+    m_md->nuevo_detalle();
+}
+
+void TEscalasCosto::borre_escala()
+{
+    const int id = escala_actual();
+    if (id <= 0) return;
+    // Its lines go first: a header with lines in memory cannot be removed.
+    ClientDataSet &l = lineas().ds();
+    const int cId = l.fieldIndex(QStringLiteral("COPR_ID"));
+    for (int r = l.recordCount() - 1; r >= 0; --r) {
+        if (l.rowValue(r, cId).toInt() != id) continue;
+        l.setRecNo(r);
+        l.remove();
+    }
+    encabezados().borre();
+}
+
+void TEscalasCosto::borre_linea()
+{
+    lineas().borre();
+}
+
+bool TEscalasCosto::grabe()
+{
+    return m_md->grabe();
+}
+
+void TEscalasCosto::cancele()
+{
+    m_md->cancele();
 }
 
 QString TArtxprov::cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,

@@ -5,8 +5,11 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QObject>
 #include <QVariantList>
 
+class CatalogoGrilla;
+class CatalogoMaestroDetalle;
 class ClientDataSet;
 
 class TArtxprov
@@ -29,20 +32,42 @@ public:
     };
     Importacion importe(const QByteArray &datos, const QDate &fecha, const std::function<void(qint64)> &progreso = {});
 
-    // A new scale header of an article dated today in local currency; its id.
-    int nueva_escala(const QString &articulo, const QDate &fecha);
-    // A scale line numbered after the header's stored lines; its item.
-    int nueva_linea(int escala, double cantidad_minima, double costo);
-    // Removes one line of a scale, or a scale header with its lines (scales of this supplier only).
-    bool elimine_linea(int escala, int item);
-    bool elimine_escala(int escala);
-
     // The stock report of the supplier's articles (rows of ORDEN_SUGERIDA_CEROS).
     QString cuerpo_correo(const QString &proveedor, const QList<QVariantList> &filas, const QString &compania,
                           const QString &telefonos, const QString &pie, const QString &firma) const;
 
 private:
     QString m_nit;
+};
+
+// The cost scales of one supplier's article held in memory: headers and their lines are added,
+// removed and typed in the grids, one apply writes both, a cancel discards them.
+class TEscalasCosto : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TEscalasCosto(const QString &nit, QObject *parent = nullptr);
+    CatalogoMaestroDetalle &nucleo() { return *m_md; }
+    CatalogoGrilla &encabezados();
+    CatalogoGrilla &lineas();
+    // Reads the stored headers and lines of the article, dropping what was pending.
+    void lea(const QString &articulo);
+    // A new header dated `fecha` in local currency, with the next id of the database.
+    void nueva_escala(const QDate &fecha);
+    // A new line of the current header, numbered after its stored and pending lines.
+    void nueva_linea();
+    // Removes the current header with its pending lines, or the current line.
+    void borre_escala();
+    void borre_linea();
+    // The current header's id (0 without one).
+    int escala_actual() const;
+    // True when every change was written; false keeps the changes (the error was shown).
+    bool grabe();
+    void cancele();
+
+private:
+    QString m_nit, m_articulo;
+    CatalogoMaestroDetalle *m_md;
 };
 
 // "Costo + Imptos" of the supplier list: the cost with VAT to a whole number, a half to the even

@@ -6,6 +6,9 @@
 #include "shell/ui/ventanas.h"
 #include "platform/clientdataset.h"
 #include "platform/dbgrid.h"
+#include "platform/navegador.h"
+#include "shell/catalogo.h"
+#include "shell/ui/catalogos.h"
 #include "platform/datasetmodel.h"
 #include "platform/dialogservice.h"
 #include "platform/tablagrafico.h"
@@ -24,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
 #include <QPushButton>
 
 namespace {
@@ -107,8 +112,7 @@ Tfprovxart::~Tfprovxart() = default;
 TFartxprov::TFartxprov(QWidget *parent)
     : VentanaConsulta(QStringLiteral("TFartxprov"), QStringLiteral("Artículos por proveedor"), parent),
       m_core(fdmter ? fdmter->nit_consulta : QString()), m_ds(std::make_unique<ClientDataSet>()),
-      m_escalas(std::make_unique<ClientDataSet>()), m_lineas(std::make_unique<ClientDataSet>()),
-      m_historia(std::make_unique<ClientDataSet>())
+      m_historia(std::make_unique<ClientDataSet>()), m_escalas(new TEscalasCosto(m_core.nit(), this))
 {
     Ventanas::dimensione_hija(this, 140, 150);
     if (fdmter) fdmter->nit_consulta.clear();
@@ -184,68 +188,55 @@ TFartxprov::TFartxprov(QWidget *parent)
     m_articuloEscala->setObjectName(QStringLiteral("articulo_escala"));
     g->addWidget(new QLabel(QStringLiteral("Artículo:"), m_panelEscalas), 1, 0);
     g->addWidget(m_articuloEscala, 1, 1, 1, 3);
+    // Headers and lines are edited in memory; "F2: Grabar" writes both at once, "Esc:Salir" discards.
     m_grillaEscalas = new DbGrid(m_panelEscalas);
     m_grillaEscalas->setObjectName(QStringLiteral("grilla_escalas"));
     m_grillaLineas = new DbGrid(m_panelEscalas);
     m_grillaLineas->setObjectName(QStringLiteral("grilla_lineas"));
     g->addWidget(m_grillaEscalas, 2, 0, 1, 2);
     g->addWidget(m_grillaLineas, 2, 2, 1, 2);
-    m_cantMin = new QDoubleSpinBox(m_panelEscalas);
-    m_cantMin->setObjectName(QStringLiteral("cant_min"));
-    m_costoEscala = new QDoubleSpinBox(m_panelEscalas);
-    m_costoEscala->setObjectName(QStringLiteral("costo_escala"));
-    for (QDoubleSpinBox *s : {m_cantMin, m_costoEscala}) s->setRange(0, 1e12);
-    // A minimum quantity is kept with four decimals, a cost with two.
-    m_cantMin->setDecimals(4);
-    m_costoEscala->setDecimals(2);
-    connect(boton_panel(m_panelEscalas, g, 3, 0, QStringLiteral("Nueva escala"), QStringLiteral("NuevaEscala")), &QPushButton::clicked, this, [this] {
-        FbConnection::guarded([&] {
-            m_core.nueva_escala(articulo_actual(), fdm->hoy());
-        });
-        recargue_escalas();
-    });
-    g->addWidget(new QLabel(QStringLiteral("Cant. Min."), m_panelEscalas), 3, 1);
-    g->addWidget(m_cantMin, 3, 2);
-    g->addWidget(new QLabel(QStringLiteral("Costo"), m_panelEscalas), 4, 1);
-    g->addWidget(m_costoEscala, 4, 2);
-    connect(boton_panel(m_panelEscalas, g, 3, 3, QStringLiteral("Agregar línea"), QStringLiteral("NuevaLinea")), &QPushButton::clicked, this, [this] {
-        const int f = m_grillaEscalas->filaActual();
-        if (f < 0) return;
-        FbConnection::guarded([&] {
-            m_core.nueva_linea(m_escalas->rowValue(f, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt(), m_cantMin->value(),
-                               m_costoEscala->value());
-        });
-        recargue_escalas();
-    });
-    connect(boton_panel(m_panelEscalas, g, 4, 0, QStringLiteral("Borrar escala"), QStringLiteral("BorrarEscala")), &QPushButton::clicked,
-            this, [this] {
-                const int f = m_grillaEscalas->filaActual();
-                if (f < 0) return;
-                const int id = m_escalas->rowValue(f, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt();
-                if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar la escala ") + QString::number(id) +
-                                         QStringLiteral(" con sus líneas?"),
-                                     false))
-                    return;
-                FbConnection::guarded([&] { m_core.elimine_escala(id); });
-                recargue_escalas();
-            });
-    connect(boton_panel(m_panelEscalas, g, 4, 3, QStringLiteral("Borrar línea"), QStringLiteral("BorrarLinea")), &QPushButton::clicked,
-            this, [this] {
-                const int fe = m_grillaEscalas->filaActual(), fl = m_grillaLineas->filaActual();
-                if (fe < 0 || fl < 0 || !m_lineas->active()) return;
-                const int id = m_escalas->rowValue(fe, m_escalas->fieldIndex(QStringLiteral("COPR_ID"))).toInt();
-                const int item = m_lineas->rowValue(fl, m_lineas->fieldIndex(QStringLiteral("CPES_ITEM"))).toInt();
-                if (!dialogs().yesNo(QStringLiteral("Esta seguro de eliminar la línea ") + QString::number(item) +
-                                         QStringLiteral(" de la escala ") + QString::number(id) + QStringLiteral("?"),
-                                     false))
-                    return;
-                FbConnection::guarded([&] { m_core.elimine_linea(id, item); });
-                recargue_escalas(id);
-            });
+    m_filtroLineas = new QSortFilterProxyModel(this);
+    m_filtroLineas->setFilterKeyColumn(2);
+    for (DbGrid *d : {m_grillaEscalas, m_grillaLineas}) {
+        d->setSelectionBehavior(QAbstractItemView::SelectItems);
+        d->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    }
+    auto navegador = [this](DbGrid *d, std::function<void()> insertar, std::function<void()> eliminar, const QString &nombre) {
+        auto *n = new Navegador(d, {std::move(insertar), std::move(eliminar), {}, [this, d] {
+                                        d->dataSet()->cancel();
+                                        d->dataSetModel()->reset();
+                                        muestre_lineas();
+                                    }},
+                                m_panelEscalas);
+        n->setObjectName(nombre);
+        return n;
+    };
+    g->addWidget(navegador(
+                     m_grillaEscalas, [this] { escala_nueva(); },
+                     [this] {
+                         escala_a_cursor();
+                         m_escalas->borre_escala();
+                         refresque_escalas();
+                     },
+                     QStringLiteral("navegador_escalas")),
+                 3, 0, 1, 2);
+    g->addWidget(navegador(
+                     m_grillaLineas, [this] { linea_nueva(); },
+                     [this] {
+                         const int f = m_grillaLineas->filaActual();
+                         if (f < 0) return;
+                         m_escalas->lineas().ds().setRecNo(f);
+                         m_escalas->borre_linea();
+                         refresque_escalas();
+                     },
+                     QStringLiteral("navegador_lineas")),
+                 3, 2, 1, 2);
+    connect(boton_panel(m_panelEscalas, g, 4, 0, QStringLiteral("F2: Grabar"), QStringLiteral("GrabarEscalas")), &QPushButton::clicked, this,
+            &TFartxprov::GrabeEscalas);
     connect(boton_panel(m_panelEscalas, g, 5, 0, QStringLiteral("F9:Histórico"), QStringLiteral("Historico")), &QPushButton::clicked,
             this, [this] { m_panelHistoria->show(); });
     connect(boton_panel(m_panelEscalas, g, 5, 3, QStringLiteral("Esc:Salir"), QStringLiteral("SalirEscalas")), &QPushButton::clicked,
-            m_panelEscalas, &QWidget::hide);
+            this, &TFartxprov::SalgaEscalas);
     m_cuerpo->addWidget(m_panelEscalas);
 
     m_panelHistoria = panel(this, QStringLiteral("panel_historia"), QStringLiteral("Histórico costos"), &g);
@@ -302,6 +293,7 @@ TFartxprov::TFartxprov(QWidget *parent)
     tecla(Qt::Key_F2, [this] {
         if (m_panelCambio->isVisible()) GrabeCambio();
         else if (m_panelImporta->isVisible()) Importe();
+        else if (m_panelEscalas->isVisible() && !m_panelHistoria->isVisible()) GrabeEscalas();
         else Cambiar();
     });
     tecla(Qt::Key_F3, [this] { Eliminar(); });
@@ -310,7 +302,7 @@ TFartxprov::TFartxprov(QWidget *parent)
         if (m_panelCambio->isVisible()) m_panelCambio->hide();
         else if (m_panelImporta->isVisible()) m_panelImporta->hide();
         else if (m_panelHistoria->isVisible()) m_panelHistoria->hide();
-        else if (m_panelEscalas->isVisible()) m_panelEscalas->hide();
+        else if (m_panelEscalas->isVisible()) SalgaEscalas();
         else cierre_ventana();
     });
     termine();
@@ -428,27 +420,87 @@ void TFartxprov::Escalas()
     m_panelEscalas->show();
 }
 
-void TFartxprov::recargue_escalas(int escala)
+void TFartxprov::recargue_escalas()
 {
-    LecturasArticulo::escalas_costo(*m_escalas, m_core.nit(), articulo_actual());
-    m_grillaEscalas->setDataSet(m_escalas.get(), {"COPR_ID", "COPR_FECHA", "TIMO_NOMBRE"}, {"ID", "Fecha", "Moneda"});
-    // The header asked for (after a line was removed), else the newest.
-    int fila = m_escalas->recordCount() - 1;
-    for (int r = 0; escala > 0 && r < m_escalas->recordCount(); ++r)
-        if (m_escalas->rowValue(r, 0).toInt() == escala) fila = r;
-    if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->indiceDatos(fila, 0));
-    muestre_lineas();
+    m_escalas->lea(articulo_actual());
+    ClientDataSet &e = m_escalas->encabezados().ds(), &l = m_escalas->lineas().ds();
+    if (e.active()) {
+        e.field(QStringLiteral("COPR_ID")).readOnly = true;
+        e.field(QStringLiteral("TIMO_NOMBRE")).readOnly = true;
+    }
+    if (l.active()) l.field(QStringLiteral("COPR_ID")).readOnly = true;
+    m_grillaEscalas->setDataSet(&e, {"COPR_ID", "COPR_FECHA", "TIMO_NOMBRE"}, {"ID", "Fecha", "Moneda"});
+    m_grillaLineas->setDataSet(&l, {"COPR_CANTMIN", "COPR_COSTO", "COPR_ID"}, {"Cant. Min.", "Costo", "ID"});
+    m_filtroLineas->setSourceModel(m_grillaLineas->dataSetModel());
+    m_grillaLineas->setVista(m_filtroLineas);
+    m_grillaLineas->setColumnHidden(2, true);
+    for (DbGrid *d : {m_grillaEscalas, m_grillaLineas}) {
+        d->dataSetModel()->setEditable(true);
+        editores_por_campo(d, *d->dataSetModel(), *d->dataSet());
+    }
     // The lines follow the chosen header (the grid has a new selection model after each read).
     disconnect(m_conexionLineas);
-    m_conexionLineas = connect(m_grillaEscalas->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { muestre_lineas(); });
+    m_conexionLineas =
+        connect(m_grillaEscalas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { muestre_lineas(); });
+    refresque_escalas(e.recordCount() - 1);
+}
+
+void TFartxprov::refresque_escalas(int fila)
+{
+    if (fila < 0) fila = m_grillaEscalas->filaActual();
+    m_grillaEscalas->dataSetModel()->reset();
+    m_grillaLineas->dataSetModel()->reset();
+    ClientDataSet &e = m_escalas->encabezados().ds();
+    fila = qMin(fila, e.recordCount() - 1);
+    if (fila >= 0) m_grillaEscalas->setCurrentIndex(m_grillaEscalas->indiceDatos(fila, 0));
+    muestre_lineas();
+}
+
+void TFartxprov::escala_a_cursor()
+{
+    const int f = m_grillaEscalas->filaActual();
+    if (f >= 0) m_escalas->encabezados().ds().setRecNo(f);
+}
+
+void TFartxprov::escala_nueva()
+{
+    m_escalas->nueva_escala(fdm->hoy());
+    refresque_escalas(m_escalas->encabezados().ds().recordCount() - 1);
+    m_grillaEscalas->setFocus();
+}
+
+void TFartxprov::linea_nueva()
+{
+    escala_a_cursor();
+    const int fila = m_grillaEscalas->filaActual();
+    m_escalas->nueva_linea();
+    const int nueva = m_escalas->lineas().ds().recNo();
+    refresque_escalas(fila);
+    m_grillaLineas->setCurrentIndex(m_grillaLineas->indiceDatos(nueva, 0));
+    m_grillaLineas->setFocus();
 }
 
 void TFartxprov::muestre_lineas()
 {
-    const int f = m_grillaEscalas->filaActual();
-    const int id = f < 0 ? 0 : m_escalas->rowValue(f, 0).toInt();
-    LecturasArticulo::lineas_escala(*m_lineas, id);
-    m_grillaLineas->setDataSet(m_lineas.get(), {"CPES_ITEM", "COPR_CANTMIN", "COPR_COSTO"}, {"#", "Cant. Min.", "Costo"});
+    // The lines grid shows the chosen header's lines only.
+    escala_a_cursor();
+    const int id = m_grillaEscalas->filaActual() < 0 ? 0 : m_escalas->escala_actual();
+    m_filtroLineas->setFilterRegularExpression(QRegularExpression(QStringLiteral("^%1$").arg(id > 0 ? QString::number(id) : QStringLiteral("\\x01"))));
+}
+
+void TFartxprov::GrabeEscalas()
+{
+    if (!m_escalas->grabe()) return;
+    m_panelHistoria->hide();
+    m_panelEscalas->hide();
+    recargue_escalas();
+}
+
+void TFartxprov::SalgaEscalas()
+{
+    m_escalas->cancele();
+    refresque_escalas();
+    m_panelEscalas->hide();
 }
 
 void TFartxprov::Email()

@@ -20,6 +20,7 @@
 #include "platform/dialogservice.h"
 #include "platform/rounding.h"
 #include "shell/dm.h"
+#include "shell/catalogo.h"
 #include "shell/principal.h"
 
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace ConsultasArticulo;
@@ -166,28 +168,59 @@ private slots:
         QVERIFY(fila("A000003").isEmpty());
 
         // Scale lines follow the header's stored lines, whoever added them.
-        const int e = p.nueva_escala("A000001", fecha);
-        QCOMPARE(p.nueva_linea(e, 1, 100), 1);
-        QCOMPARE(TArtxprov(nit).nueva_linea(e, 10, 90), 2);
-        QCOMPARE(p.nueva_linea(e, 50, 80), 3);
+        auto abra = [&](TEscalasCosto &t, int escala) {
+            t.lea(QStringLiteral("A000001"));
+            return t.encabezados().ds().locate(QStringLiteral("COPR_ID"), escala);
+        };
+        auto linea = [](TEscalasCosto &t, double cantidad, double costo) {
+            t.nueva_linea();
+            ClientDataSet &l = t.lineas().ds();
+            l.edit();
+            l.setValue(QStringLiteral("COPR_CANTMIN"), cantidad);
+            l.setValue(QStringLiteral("COPR_COSTO"), costo);
+            return l.post() && t.grabe() ? l.value(QStringLiteral("CPES_ITEM")).toInt() : -1;
+        };
+        TEscalasCosto p1(nit);
+        p1.lea(QStringLiteral("A000001"));
+        p1.nueva_escala(fecha);
+        const int e = p1.escala_actual();
+        QVERIFY(e > 0);
+        QCOMPARE(linea(p1, 1, 100), 1);
+        {
+            TEscalasCosto otra(nit);
+            QVERIFY(abra(otra, e));
+            QCOMPARE(linea(otra, 10, 90), 2);
+        }
+        QVERIFY(abra(p1, e));
+        QCOMPARE(linea(p1, 50, 80), 3);
         const auto h = fdm->Velmora.select("SELECT FECHA, PRECIO FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
                                            {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0});
         QCOMPARE(h.size(), 1);
         QCOMPARE(h[0], (QVariantList{fecha, 90.0}));
 
         // A removed line leaves its place: the next line still follows the largest stored one,
-        // and the history takes the line before it. Another supplier's scale is not touched.
-        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_linea(e, 1));
-        QVERIFY(p.elimine_linea(e, 2));
-        QVERIFY(!p.elimine_linea(e, 2));
-        QCOMPARE(p.nueva_linea(e, 100, 70), 4);
+        // and the history takes the line before it. Another supplier does not see the scale.
+        {
+            TEscalasCosto ajena(QStringLiteral("999"));
+            QVERIFY(!abra(ajena, e));
+        }
+        QVERIFY(abra(p1, e));
+        ClientDataSet &l = p1.lineas().ds();
+        for (int r = 0; r < l.recordCount(); ++r)
+            if (l.rowValue(r, l.fieldIndex("COPR_ID")).toInt() == e && l.rowValue(r, l.fieldIndex("CPES_ITEM")).toInt() == 2) l.setRecNo(r);
+        QCOMPARE(l.value("CPES_ITEM").toInt(), 2);
+        p1.borre_linea();
+        QVERIFY(p1.grabe());
+        QVERIFY(abra(p1, e));
+        QCOMPARE(linea(p1, 100, 70), 4);
         QCOMPARE(fdm->Velmora.scalar("SELECT CAST(PRECIO AS FLOAT) FROM ESCALA_COSTOS_HISTORIA(?, ?, ?, ?, 0, ?)",
                                      {nit, "A000001", QDate(2026, 1, 1), QDate(2026, 12, 31), 12.0})
                      .toDouble(),
                  100.0);
         // A header goes with its lines.
-        QVERIFY(!TArtxprov(QStringLiteral("999")).elimine_escala(e));
-        QVERIFY(p.elimine_escala(e));
+        QVERIFY(abra(p1, e));
+        p1.borre_escala();
+        QVERIFY(p1.grabe());
         QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {e}).toInt(), 0);
         QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {e}).toInt(), 0);
     }
@@ -227,42 +260,92 @@ private slots:
         w.grilla()->setFiltro(0, QStringLiteral("A000002"));
         QCOMPARE(w.grilla()->model()->rowCount(), 1);
         w.grilla()->setCurrentIndex(w.grilla()->model()->index(0, 0));
-        // Scales of the current article: a header, two lines, one removed after the question.
-        w.Escalas();
-        w.findChild<QPushButton *>(QStringLiteral("NuevaEscala"))->click();
-        auto *cantidad = w.findChild<QDoubleSpinBox *>(QStringLiteral("cant_min"));
-        auto *costo = w.findChild<QDoubleSpinBox *>(QStringLiteral("costo_escala"));
-        for (double c : {1.0, 10.125}) {
-            cantidad->setValue(c);
-            costo->setValue(100 - c);
-            w.findChild<QPushButton *>(QStringLiteral("NuevaLinea"))->click();
-        }
-        const int id = fdm->Velmora.scalar("SELECT MAX(COPR_ID) FROM COSTOS_PROVEEDOR WHERE TERC_NIT = ? AND ARTI_COD = 'A000002'", {nit}).toInt();
-        auto lineas = [&] {
-            return fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt();
-        };
-        QCOMPARE(lineas(), 2);
-        // A minimum quantity keeps its four decimals.
-        QCOMPARE(fdm->Velmora.scalar("SELECT MAX(COPR_CANTMIN) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toDouble(), 10.125);
-        auto *grillaLineas = w.findChild<DbGrid *>(QStringLiteral("grilla_lineas"));
-        grillaLineas->setCurrentIndex(grillaLineas->model()->index(1, 0));
-        dialogs->answers = {DialogService::No};
-        w.findChild<QPushButton *>(QStringLiteral("BorrarLinea"))->click();
-        QCOMPARE(lineas(), 2);
-        dialogs->answers = {DialogService::Yes};
-        w.findChild<QPushButton *>(QStringLiteral("BorrarLinea"))->click();
-        QCOMPARE(dialogs->texts().last(), QStringLiteral("Esta seguro de eliminar la línea 2 de la escala %1?").arg(id));
-        QCOMPARE(lineas(), 1);
-        QCOMPARE(grillaLineas->model()->rowCount(), 1); // the header stays chosen, its lines reread
-        // A second header shows its own (no) lines; choosing the first one shows its line again.
-        w.findChild<QPushButton *>(QStringLiteral("NuevaEscala"))->click();
-        QCOMPARE(grillaLineas->model()->rowCount(), 0);
+        // Scales of the current article, typed in the grids and written only by "F2: Grabar".
+        auto *panel = w.findChild<QFrame *>(QStringLiteral("panel_escalas"));
         auto *grillaEscalas = w.findChild<DbGrid *>(QStringLiteral("grilla_escalas"));
-        grillaEscalas->setCurrentIndex(grillaEscalas->model()->index(0, 0));
-        QCOMPARE(grillaLineas->model()->rowCount(), 1);
-        dialogs->answers = {DialogService::Yes};
-        w.findChild<QPushButton *>(QStringLiteral("BorrarEscala"))->click();
+        auto *grillaLineas = w.findChild<DbGrid *>(QStringLiteral("grilla_lineas"));
+        auto boton = [&](const char *navegador, const char *b) {
+            w.findChild<QWidget *>(QString::fromLatin1(navegador))->findChild<QToolButton *>(QString::fromLatin1(b))->click();
+        };
+        auto escriba = [&](int col, const QVariant &v) {
+            QVERIFY(grillaLineas->model()->setData(grillaLineas->currentIndex().siblingAtColumn(col), v, Qt::EditRole));
+        };
+        auto encabezados = [&] {
+            return fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE TERC_NIT = ? AND ARTI_COD = 'A000002'", {nit}).toInt();
+        };
+        const int antes = encabezados();
+        // A header with three lines, the middle one removed; returns the header's id.
+        auto tres_lineas = [&] {
+            w.Escalas();
+            QVERIFY(panel->isVisible());
+            boton("navegador_escalas", "Insertar");
+            QCOMPARE(grillaEscalas->model()->rowCount(), antes + 1);
+            QCOMPARE(grillaLineas->model()->rowCount(), 0);
+            for (double c : {1.0, 5.0, 10.125}) {
+                boton("navegador_lineas", "Insertar");
+                escriba(0, c);
+                escriba(1, 100 - std::floor(c));
+            }
+            QCOMPARE(grillaLineas->model()->rowCount(), 3);
+            grillaLineas->setCurrentIndex(grillaLineas->model()->index(1, 0));
+            boton("navegador_lineas", "Eliminar");
+            QCOMPARE(grillaLineas->model()->rowCount(), 2);
+        };
+        // Esc discards everything typed and hides the panel.
+        tres_lineas();
+        QCOMPARE(encabezados(), antes);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(w.isVisible());
+        QCOMPARE(encabezados(), antes);
+        w.Escalas();
+        QCOMPARE(grillaEscalas->model()->rowCount(), antes);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        // F2 writes the header with its two lines, numbered 1 and 3, the minimum quantity with four decimals.
+        tres_lineas();
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(encabezados(), antes + 1);
+        const int id = fdm->Velmora.scalar("SELECT MAX(COPR_ID) FROM COSTOS_PROVEEDOR WHERE TERC_NIT = ? AND ARTI_COD = 'A000002'", {nit}).toInt();
+        const auto lineas = fdm->Velmora.select("SELECT CPES_ITEM, COPR_CANTMIN, COPR_COSTO FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ? "
+                                                "ORDER BY CPES_ITEM", {id});
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(lineas[0].value(0).toInt(), 1);
+        QCOMPARE(lineas[1].value(0).toInt(), 3);
+        QCOMPARE(lineas[1].value(1).toDouble(), 10.125);
+        QCOMPARE(lineas[1].value(2).toDouble(), 90.0);
+        // A new line of the stored header follows its stored lines; a new header with a cost the
+        // database refuses keeps the panel and its changes, and nothing of the save is written.
+        w.Escalas();
+        QCOMPARE(grillaEscalas->model()->rowCount(), antes + 1);
+        grillaEscalas->setCurrentIndex(grillaEscalas->model()->index(antes, 0));
+        QCOMPARE(grillaLineas->model()->rowCount(), 2);
+        boton("navegador_lineas", "Insertar");
+        escriba(0, 20.0);
+        escriba(1, 70.0);
+        boton("navegador_escalas", "Insertar");
+        boton("navegador_lineas", "Insertar");
+        escriba(0, 1.0);
+        escriba(1, 1e17);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(panel->isVisible());
+        QVERIFY(!dialogs->texts().isEmpty() && dialogs->texts().last().contains(QStringLiteral("out of range")));
+        QCOMPARE(encabezados(), antes + 1);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt(), 2);
+        // The refused cost mended, F2 writes the rest; the stored header's new line is number 4.
+        escriba(1, 50.0);
+        QTest::keyClick(&w, Qt::Key_F2);
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(encabezados(), antes + 2);
+        QCOMPARE(fdm->Velmora.scalar("SELECT MAX(CPES_ITEM) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt(), 4);
+        // Removing a stored header takes its lines.
+        w.Escalas();
+        grillaEscalas->setCurrentIndex(grillaEscalas->model()->index(antes, 0));
+        boton("navegador_escalas", "Eliminar");
+        QCOMPARE(grillaEscalas->model()->rowCount(), antes + 1);
+        QTest::keyClick(&w, Qt::Key_F2);
         QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR WHERE COPR_ID = ?", {id}).toInt(), 0);
+        QCOMPARE(fdm->Velmora.scalar("SELECT COUNT(*) FROM COSTOS_PROVEEDOR_ESCALAS WHERE COPR_ID = ?", {id}).toInt(), 0);
     }
 
     void movementsWindow()
