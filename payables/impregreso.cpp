@@ -317,6 +317,7 @@ EntregaDocumento::Resultado ImprEgreso::correo()
     const FilaImpresion f = m_filas.value(0);
     const QString documento = texto(f.value(QStringLiteral("PREFIJO"))) + texto(f.value(QStringLiteral("NUMERO")));
     DocumentoEntrega d;
+    d.pie = false; // the body is the document's own, with no program footer
     d.para = MailSender::splitAddresses(
         m_conn.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))}).toString());
     const QString copia = fdm ? fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("GENERAL"),

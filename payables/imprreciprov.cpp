@@ -81,6 +81,7 @@ EntregaDocumento::Resultado ImprReciprov::correo()
 {
     const FilaImpresion f = m_filas.value(0);
     DocumentoEntrega d;
+    d.pie = false; // the body is the document's own, with no program footer
     d.para = MailSender::splitAddresses(
         m_conn.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {f.value(QStringLiteral("NIT"))}).toString());
     const QString copia = EntregaDocumento::direccion_copia();

@@ -46,7 +46,7 @@ EntregaDocumento::Resultado EntregaDocumento::por_correo(const DocumentoEntrega 
     m.to = d.para;
     m.cc = d.copias;
     m.subject = d.asunto;
-    m.body = con_pie(d.texto, d.lineas_vacias);
+    m.body = d.pie ? con_pie(d.texto, d.lineas_vacias) : d.texto;
     m.date = QDateTime::currentDateTime();
     m.attachments << d.pdf;
     if (d.adjuntos) m.attachments << d.adjuntos();

@@ -107,6 +107,7 @@ void ImprOrden::corra_comando()
 DocumentoEntrega ImprOrden::mensaje()
 {
     DocumentoEntrega d;
+    d.pie = false; // the body is the document's own, with no program footer
     const QString nit = m_conn.scalar(QStringLiteral("SELECT TERC_NIT FROM ORDENES_COMPRA WHERE ORDC_ID = ?"), {m_id}).toString().trimmed();
     const QString para =
         m_conn.scalar(QStringLiteral("SELECT TERC_EMAIL FROM TERCEROS WHERE TERC_NIT = ?"), {nit}).toString().trimmed();

@@ -161,6 +161,8 @@ private slots:
         QCOMPARE(m[QStringLiteral("to")].toString(), QStringLiteral("compras@tornillofeliz.example"));
         QVERIFY(m[QStringLiteral("subject")].toString().endsWith(QStringLiteral(" - COMPROBANTE DE EGRESO")));
         QVERIFY(m[QStringLiteral("body")].toString().startsWith(QStringLiteral("SEÑORES:\r\nFERRETERIA EL TORNILLO FELIZ S.A.S.\r\n")));
+        // The disbursement's body is its own: no program footer after it.
+        QVERIFY(!m[QStringLiteral("body")].toString().contains(QStringLiteral("Mensaje enviado automáticamente")));
         const QJsonArray a = m[QStringLiteral("attachments")].toArray();
         QCOMPARE(a.size(), 2);
         QCOMPARE(a[1].toObject()[QStringLiteral("name")].toString(), QStringLiteral("EgresoCE0000002-Cheque.PDF"));
