@@ -330,8 +330,31 @@ struct FbQuery::Impl
     std::vector<bool> bound;
     unsigned stmtType = 0;
     ITransaction *traHandle = nullptr;
+    // The status of the row fetches, made once per query rather than once per row.
+    std::unique_ptr<FbThrow> fetchStatus;
 
     explicit Impl(FbConnection &c) : conn(c) {}
+    ~Impl()
+    {
+        if (fetchStatus) fetchStatus->dispose();
+    }
+
+    FbThrow &fetchWrapper()
+    {
+        if (!fetchStatus) fetchStatus = std::make_unique<FbThrow>(FbConnection::master()->getStatus());
+        fetchStatus->clearException();
+        return *fetchStatus;
+    }
+
+    // One fetch into buf; a failure comes back as DbError.
+    bool fetch(unsigned char *buf)
+    {
+        try {
+            return rs->fetchNext(&fetchWrapper(), buf) == IStatus::RESULT_OK;
+        } catch (const Firebird::FbException &e) {
+            throw fbErrorFromStatus(e.getStatus());
+        }
+    }
 
     // Gives the statement back to the connection's cache (or frees it when it cannot be reused).
     void releaseStatement()
@@ -741,14 +764,22 @@ bool FbQuery::next()
     if (!d->rs) return false;
     bool got = false;
     try {
-        fbCall([&](FbThrow &st) {
-            if (d->rs->fetchNext(&st, d->outBuf.data()) != IStatus::RESULT_OK) return;
-            got = true;
+        got = d->fetch(d->outBuf.data());
+        if (got) {
             m_row = QVariantList();
             m_row.reserve(m_columns.size());
-            for (int i = 0; i < m_columns.size(); ++i)
-                m_row.append(d->readColumn(st, m_columns[i], d->outBuf.data()));
-        });
+            bool blobs = false;
+            for (int i = 0; i < m_columns.size(); ++i) {
+                blobs = blobs || m_columns[i].blob();
+                m_row.append(m_columns[i].blob() ? QVariant() : decodeScalar(m_columns[i], d->outBuf.data()));
+            }
+            // Blobs are opened through the client: only a row that has one pays for the call.
+            if (blobs)
+                fbCall([&](FbThrow &st) {
+                    for (int i = 0; i < m_columns.size(); ++i)
+                        if (m_columns[i].blob()) m_row[i] = d->readColumn(st, m_columns[i], d->outBuf.data());
+                });
+        }
     } catch (const DbError &) {
         close();
         throw;
@@ -822,7 +853,7 @@ bool FbQuery::fetchMessage(unsigned char *buf)
     if (!d->rs) return false;
     bool got = false;
     try {
-        fbCall([&](FbThrow &st) { got = d->rs->fetchNext(&st, buf) == IStatus::RESULT_OK; });
+        got = d->fetch(buf);
     } catch (const DbError &) {
         close();
         throw;
