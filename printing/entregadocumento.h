@@ -15,7 +15,7 @@ struct DocumentoEntrega
     QStringList para, copias;
     QString asunto, texto;                            // the footer is added to the text
     int lineas_vacias = 2;                            // empty lines between the text and the footer's rule
-    bool pie = true;                                  // the program's footer (documents whose body is theirs alone: none)
+    bool pie = true;                                  // false: the body goes alone, without the program's footer
     // Further files attached after the PDF, asked once the press has run (it may write them).
     std::function<QStringList()> adjuntos;
     // The message when the document's recipient has no address; the account's message when empty.
