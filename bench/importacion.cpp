@@ -19,6 +19,7 @@
 #include "stock/dminv.h"
 #include "stock/entrada.h"
 #include "stock/importacion.h"
+#include "platform/fbobservador.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -34,6 +35,14 @@ QString escriba(const QString &ruta, const std::function<QByteArray(int)> &linea
     for (int i = 1; i <= n; ++i) f.write(linea(i));
     return ruta;
 }
+void volcado(const FbConteoSentencias &c)
+{
+    if (qEnvironmentVariableIsEmpty("VOLCADO")) return;
+    const auto t = c.por_texto();
+    for (auto it = t.cbegin(); it != t.cend(); ++it)
+        std::fprintf(stderr, "%8d %s\n", it.value(), qPrintable(it.key().left(200)));
+    std::fprintf(stderr, "total %d, transactions %d\n", c.total(), c.transacciones());
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -42,7 +51,7 @@ int main(int argc, char **argv)
     FbEnvironment::prepare();
     DialogService::install(std::make_unique<UnattendedDialogService>());
     const int articulos = 10000, lineas_saldos = 10000;
-    const int lineas_articulos = 100000;
+    const int lineas_articulos = qEnvironmentVariableIntValue("LINEAS") > 0 ? qEnvironmentVariableIntValue("LINEAS") : 100000;
     InstalacionBench inst(argc, argv, articulos);
 
     Tfdm dm;
@@ -65,7 +74,7 @@ int main(int argc, char **argv)
     // Articles, in rounds of their own codes; the best of each side is compared.
     TImportacionInventario imp;
     TImportacionInventario::Archivo a;
-    const int rondas = 3;
+    const int rondas = qEnvironmentVariableIntValue("RONDAS") > 0 ? qEnvironmentVariableIntValue("RONDAS") : 5;
     double mejor_import = 1e18, mejor_crudo = 1e18, mejor_lineal = 1e18;
     for (int ronda = 1; ronda <= rondas; ++ronda) {
         const QString letra = QString(QChar(u'A' + ronda)); // B, C, D: codes of no demo article
@@ -74,9 +83,11 @@ int main(int argc, char **argv)
                 .arg(i, 6, 10, QLatin1Char('0')).arg(letra).toLatin1();
         }, lineas_articulos);
         QElapsedTimer t;
+        FbConteoSentencias conteo;
         t.start();
         const auto r = imp.importe(TImportacionInventario::Articulos, TImportacionInventario::mapeo(0), a);
         const double import_ms = t.nsecsElapsed() / 1e6;
+        volcado(conteo);
         if (!r.grabado || r.guardadas != lineas_articulos) {
             std::fprintf(stderr, "article import FAILED (%d stored, %lld refused)\n", r.guardadas,
                          static_cast<long long>(r.rechazos.size()));
@@ -136,9 +147,11 @@ int main(int argc, char **argv)
         if (!TImportacionInventario::revise_documento(d).isEmpty()) return 1;
         a.ruta = saldos;
         QElapsedTimer t;
+        FbConteoSentencias conteo;
         t.start();
         const auto s = imp.importe(TImportacionInventario::Saldos, TImportacionInventario::mapeo(3), a, d);
         const double saldos_ms = t.nsecsElapsed() / 1e6;
+        volcado(conteo);
         if (!s.grabado) {
             std::fprintf(stderr, "opening stock FAILED\n");
             return 1;

@@ -8,6 +8,7 @@
 #include "platform/errorlog.h"
 #include "platform/exchangelog.h"
 #include "platform/fbconnection.h"
+#include "platform/fbquery.h"
 #include "shell/dm.h"
 #include "shell/principal.h"
 #include "stock/captura.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 const QString kArticulo = QStringLiteral("ARTICULO");
@@ -54,19 +56,38 @@ const QHash<QString, Clase> &clases(const QString &tabla)
     return *cache.insert(tabla, c);
 }
 
-QVariant convierta(const QString &tabla, const QString &columna, const QString &valor, const QString &dato)
+// A plain decimal number: an optional sign, digits, and a point followed by digits (one line
+// end after it is allowed, as a pattern's end of text allows it).
+bool es_numero(QStringView v)
 {
-    static const QRegularExpression numero(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
-    switch (clases(tabla).value(columna, Clase::Texto)) {
+    if (v.endsWith(u'\n')) v.chop(1);
+    qsizetype i = 0;
+    if (i < v.size() && (v[i] == u'-' || v[i] == u'+')) ++i;
+    const auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < v.size() && v[i] >= u'0' && v[i] <= u'9') ++i;
+        return i > desde;
+    };
+    if (!digitos()) return false;
+    if (i == v.size()) return true;
+    if (v[i] != u'.') return false;
+    ++i;
+    return digitos() && i == v.size();
+}
+
+// The value of the file for a column of that class; `dato` names it in the reason of a refusal.
+QVariant convierta(Clase clase, const QString &valor, const std::function<QString()> &dato)
+{
+    switch (clase) {
     case Clase::Texto: return valor;
     case Clase::Numero:
-        if (!numero.match(valor).hasMatch())
+        if (!es_numero(valor))
             throw Conversion{QStringLiteral("el valor \"%1\" de «%2» no es un número (punto decimal, sin separador de miles)")
-                                 .arg(valor, dato)};
+                                 .arg(valor, dato())};
         return valor.toDouble();
     case Clase::Fecha: {
         const QDate d = QDate::fromString(valor, QStringLiteral("yyyy/MM/dd"));
-        if (!d.isValid()) throw Conversion{QStringLiteral("el valor \"%1\" de «%2» no es una fecha aaaa/mm/dd").arg(valor, dato)};
+        if (!d.isValid()) throw Conversion{QStringLiteral("el valor \"%1\" de «%2» no es una fecha aaaa/mm/dd").arg(valor, dato())};
         return d;
     }
     }
@@ -94,21 +115,6 @@ QString conf_articulos(const char *p)
 {
     return fdm->configuracion(QStringLiteral("INVENTARIO"), QStringLiteral("ARTICULOS"), QString::fromUtf8(p));
 }
-
-// A loader: the values of one line (data name -> text, in ascending column order, empty values
-// left out) into its target. A refusal throws Conversion or DbError.
-class Cargador
-{
-public:
-    virtual ~Cargador() = default;
-    using Valores = QList<QPair<QString, QString>>;
-    // How the user knows each data (the layout's names), for the reasons of refused lines.
-    QHash<QString, QString> nombres;
-    QString nombre(const QString &dato) const { return nombres.value(dato, dato); }
-    // False when the line was dropped without storing anything.
-    virtual bool linea(const Valores &v, QString &actual) = 0;
-    TImportacionInventario::Resultado *resultado = nullptr;
-};
 
 // The rows one line adds, written by one statement: a refusal of any of them leaves none
 // (the engine undoes a failed statement whole), without a savepoint per line, which makes the
@@ -139,38 +145,98 @@ QString bloque(const QList<Escritura> &escrituras)
            cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END");
 }
 
-void escriba(const QList<Escritura> &escrituras)
+// A loader: the values of one line (data name -> text, in ascending column order, empty values
+// left out) into its target. A refusal throws Conversion or DbError.
+class Cargador
 {
-    if (escrituras.isEmpty()) return;
-    if (escrituras.size() == 1) {
-        fdm->Velmora.insert(escrituras.first().tabla, escrituras.first().valores);
-        return;
+public:
+    virtual ~Cargador() = default;
+    using Valores = QList<QPair<QString, QString>>;
+    // How the user knows each data (the layout's names), for the reasons of refused lines.
+    QHash<QString, QString> nombres;
+    QString nombre(const QString &dato) const { return nombres.value(dato, dato); }
+    // False when the line was dropped without storing anything.
+    virtual bool linea(const Valores &v, QString &actual) = 0;
+    TImportacionInventario::Resultado *resultado = nullptr;
+
+protected:
+    // The value of the file for a column of that class, the data named by the layout's name in
+    // the reason of a refusal.
+    QVariant convierta(Clase clase, const QString &dato, const QString &valor) const
+    {
+        return ::convierta(clase, valor, [&] { return nombre(dato); });
     }
-    // The statement of one set of tables and columns is built and its names checked once.
-    static QHash<QString, QString> textos;
-    QString clave;
-    QVariantList valores;
-    for (const Escritura &e : escrituras) {
-        clave += e.tabla;
-        for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
-            clave += QLatin1Char('\x1f') + it.key();
-            valores << it.value();
+
+    // The line's rows in one statement. The statement of one set of tables and columns is built,
+    // its names checked and prepared once a run, and run again for every line of that set.
+    void escriba(const QList<Escritura> &escrituras)
+    {
+        if (escrituras.isEmpty()) return;
+        QString clave;
+        clave.reserve(512);
+        QVariantList valores;
+        for (const Escritura &e : escrituras) {
+            clave += e.tabla;
+            for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
+                clave += QLatin1Char('\x1f');
+                clave += it.key();
+                valores << it.value();
+            }
+            clave += QLatin1Char('\x1e');
         }
-        clave += QLatin1Char('\x1e');
+        std::unique_ptr<FbQuery> &q = m_escrituras[clave];
+        if (!q) {
+            auto nueva = std::make_unique<FbQuery>(fdm->Velmora);
+            nueva->prepare(escrituras.size() == 1 ? FbConnection::insertSql(escrituras.first().tabla, escrituras.first().valores.keys())
+                                                  : bloque(escrituras));
+            q = std::move(nueva);
+        }
+        q->bindAll(valores);
+        q->execute();
     }
-    auto t = textos.constFind(clave);
-    if (t == textos.constEnd()) t = textos.insert(clave, bloque(escrituras));
-    fdm->Velmora.execute(*t, valores);
-}
+
+    // A statement of the run prepared once and run again line after line.
+    FbQuery &sentencia(std::unique_ptr<FbQuery> &q, const QString &sql)
+    {
+        if (!q) {
+            auto nueva = std::make_unique<FbQuery>(fdm->Velmora);
+            nueva->prepare(sql);
+            q = std::move(nueva);
+        }
+        return *q;
+    }
+
+    // The first row of a statement of the run, empty when there is none.
+    QVariantList fila(std::unique_ptr<FbQuery> &q, const QString &sql, const QVariantList &parametros)
+    {
+        FbQuery &c = sentencia(q, sql);
+        c.bindAll(parametros);
+        c.open();
+        QVariantList r;
+        if (c.next()) r = c.takeRow();
+        c.close();
+        return r;
+    }
+
+private:
+    std::unordered_map<QString, std::unique_ptr<FbQuery>> m_escrituras; // by tables and columns
+};
 
 class CargaArticulos : public Cargador
 {
 public:
     CargaArticulos()
-        : m_columnas(fdm->Velmora.columns(kArticulo)),
-          m_modo(TNuevoarti::modo(conf_articulos("CODIFICAR CON NUMERACION CONSECUTIVA"))),
-          m_digitos(conf_articulos("NUMERO DE CARACTERES DEL CODIGO CONSECUTIVO AUTOMATICO").toInt())
+        : m_modo(TNuevoarti::modo(conf_articulos("CODIFICAR CON NUMERACION CONSECUTIVA"))),
+          m_digitos(conf_articulos("NUMERO DE CARACTERES DEL CODIGO CONSECUTIVO AUTOMATICO").toInt()),
+          m_clases(clases(kArticulo)),
+          m_clases_unidad(clases(QStringLiteral("UNIDAD_ARTICULO"))),
+          // The run's articles are dated the day it starts.
+          m_base{{"ARTI_DESVAR", "N"}, {"ARTI_TIPO", "A"},     {"ARTI_EXIST", "B"},  {"ARTI_UNIDAD", "UNIDAD"},
+                 {"ARTI_FECHA", fdm->hoy()}, {"TAIV_COD", "0"}, {"ARTI_CONSUMO", 0.0}, {"ARTI_PRECIO", 0.0},
+                 {"ARTI_IMPOTRO", 0.0}, {"ESAR_COD", "A"}}
     {
+        const QStringList columnas = fdm->Velmora.columns(kArticulo);
+        m_columnas = QSet<QString>(columnas.cbegin(), columnas.cend());
     }
 
     bool linea(const Valores &valores, QString &actual) override
@@ -180,34 +246,33 @@ public:
             "MARC_COD",     "FABR_COD",   "ARTI_CONSUMO",  "ARTI_IMPBA", "ARTI_IMPUP",  "ARTI_ISVTA",    "ARTI_EXIST",
             "ARTI_PRECIO",  "ARTI_ENSAMBLE", "ARTI_PESO",  "ARTI_ALTO",  "ARTI_ANCHO",  "ARTI_LARGO",    "ARTI_DIAS",
             "ARTI_MAX",     "ARTI_MIN",   "ARTI_DIANALIS", "ARTI_INVIMA", "ARTI_INVIMAV", "ARTI_CUM",    "ARTI_IUM"};
-        QVariantMap a{{"ARTI_DESVAR", "N"}, {"ARTI_TIPO", "A"},     {"ARTI_EXIST", "B"},  {"ARTI_UNIDAD", "UNIDAD"},
-                      {"ARTI_FECHA", fdm->hoy()}, {"TAIV_COD", "0"}, {"ARTI_CONSUMO", 0.0}, {"ARTI_PRECIO", 0.0},
-                      {"ARTI_IMPOTRO", 0.0}, {"ESAR_COD", "A"}};
+        static const QString tiva = QStringLiteral("TAIV_COD"), precio = QStringLiteral("ARTI_PRECIO");
+        QVariantMap a = m_base;
         QString barra;
         QVariantMap unidad;
         for (const auto &[dato, valor] : valores) {
-            if (propios.contains(dato)) a.insert(dato, convierta(kArticulo, dato, valor, nombre(dato)));
-            else if (dato == QLatin1String("ARTI_TIVA")) a.insert(QStringLiteral("TAIV_COD"), valor);
+            if (propios.contains(dato)) a.insert(dato, convierta(m_clases.value(dato, Clase::Texto), dato, valor));
+            else if (dato == QLatin1String("ARTI_TIVA")) a.insert(tiva, valor);
             else if (dato == QLatin1String("ARTI_IVA")) {
-                const double porc = convierta(kArticulo, QStringLiteral("ARTI_PRECIO"), valor, nombre(dato)).toDouble();
+                const double porc = convierta(m_clases.value(precio, Clase::Texto), dato, valor).toDouble();
                 auto t = m_tarifas.constFind(porc);
                 if (t == m_tarifas.cend()) {
                     const QVariant tarifa = fdm->Velmora.scalar(
                         QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
                     t = m_tarifas.insert(porc, tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
                 }
-                a.insert(QStringLiteral("TAIV_COD"), *t);
+                a.insert(tiva, *t);
             } else if (dato == QLatin1String("COBA_COD")) barra = valor;
             else if (dato.startsWith(QLatin1String("UNAR_")))
-                unidad.insert(dato, convierta(QStringLiteral("UNIDAD_ARTICULO"), dato, valor, nombre(dato)));
+                unidad.insert(dato, convierta(m_clases_unidad.value(dato, Clase::Texto), dato, valor));
         }
         actual = a.value(QStringLiteral("ARTI_DES")).toString();
         QString codigo = a.value(QStringLiteral("ARTI_COD")).toString().trimmed();
         if (codigo.isEmpty()) return false;
         QString descripcion = a.value(QStringLiteral("ARTI_DES")).toString();
         QString und = a.value(QStringLiteral("ARTI_UNIDAD")).toString();
-        const QVariantList guardado = fdm->Velmora.selectRow(
-            QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
+        const QVariantList guardado =
+            fila(m_guardado, QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
         QList<Escritura> escrituras;
         QString prefijo_tomado;
         qint64 numero_tomado = 0;
@@ -227,10 +292,16 @@ public:
             const QString nuevo = codigo_automatico(a, prefijo_tomado, numero_tomado);
             if (!nuevo.isEmpty()) codigo = nuevo;
             a.insert(QStringLiteral("ARTI_COD"), codigo);
-            QVariantMap fila;
+            // The values of columns the table has (all of them, as a rule).
             for (auto it = a.cbegin(); it != a.cend(); ++it)
-                if (m_columnas.contains(it.key())) fila.insert(it.key(), it.value());
-            escrituras << Escritura{kArticulo, fila};
+                if (!m_columnas.contains(it.key())) {
+                    QVariantMap propias;
+                    for (auto c = a.cbegin(); c != a.cend(); ++c)
+                        if (m_columnas.contains(c.key())) propias.insert(c.key(), c.value());
+                    a = propias;
+                    break;
+                }
+            escrituras << Escritura{kArticulo, a};
             resultado->articulos_nuevos << codigo;
         }
         // A new article has no bar codes or units yet: only an existing one is asked.
@@ -284,9 +355,12 @@ private:
     QHash<QString, qint64> m_ultimos; // per prefix, the number of the last article stored
     QHash<double, QString> m_tarifas; // VAT percentage -> its lowest rate code, read once per run
     QHash<QString, bool> m_grupos;   // group code -> the company has it, read once per run
-    QStringList m_columnas;
+    QSet<QString> m_columnas;
     TNuevoarti::Modo m_modo;
     int m_digitos;
+    const QHash<QString, Clase> m_clases, m_clases_unidad; // of ARTICULO's and UNIDAD_ARTICULO's columns
+    const QVariantMap m_base;                              // what a new article takes when the file says nothing
+    std::unique_ptr<FbQuery> m_guardado;                    // the line's article as stored
 };
 
 class CargaGrupos : public Cargador
@@ -348,13 +422,13 @@ public:
         : m_doc(d),
           m_incluido(fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("ARTICULOS"),
                                         QStringLiteral("IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA")) ==
-                     QLatin1String("SI"))
+                     QLatin1String("SI")),
+          m_clases(clases(QStringLiteral("ENTRADAS_DETALLE")))
     {
     }
 
     bool linea(const Valores &valores, QString &actual) override
     {
-        static const QString tabla = QStringLiteral("ENTRADAS_DETALLE");
         static const QSet<QString> propios{"ENDE_CANT",  "ENDE_UNIDAD", "ENDE_COSTO", "ENDE_CONSUMO", "BODE_COD",
                                            "ENDE_LOTE",  "LOTE_VENCE",  "ENDE_STAND"};
         QVariantMap l{{"ENDE_ITEM", int(lineas.size()) + 1}, {"BODE_COD", m_doc.bodega}, {"ENDE_ANULADO", "N"},
@@ -371,7 +445,7 @@ public:
                 l.insert(QStringLiteral("ARTI_COD"), cod);
                 l.insert(QStringLiteral("ENDE_UNIDAD"), und);
                 l.insert(QStringLiteral("ENDE_DESC"), des);
-            } else if (propios.contains(dato)) l.insert(dato, convierta(tabla, dato, valor, nombre(dato)));
+            } else if (propios.contains(dato)) l.insert(dato, convierta(m_clases.value(dato, Clase::Texto), dato, valor));
         }
         const QString articulo = l.value(QStringLiteral("ARTI_COD")).toString();
         actual = articulo;
@@ -423,6 +497,7 @@ public:
 private:
     TImportacionInventario::Documento m_doc;
     bool m_incluido;
+    const QHash<QString, Clase> m_clases; // of ENTRADAS_DETALLE's columns
 };
 
 // The save of the imported entry: as every entry's (number checked inside the save and
