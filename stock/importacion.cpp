@@ -175,6 +175,7 @@ protected:
         QString clave;
         clave.reserve(512);
         QVariantList valores;
+        valores.reserve(48);
         for (const Escritura &e : escrituras) {
             clave += e.tabla;
             for (auto it = e.valores.cbegin(); it != e.valores.cend(); ++it) {
@@ -237,22 +238,22 @@ public:
     {
         const QStringList columnas = fdm->Velmora.columns(kArticulo);
         m_columnas = QSet<QString>(columnas.cbegin(), columnas.cend());
+        for (const QString &d : propios()) m_propios.insert(d, m_clases.value(d, Clase::Texto));
+        // Whether every name a line can give the article is a column of the table (as a rule).
+        m_solo_columnas = m_columnas.contains(kTiva);
+        for (auto it = m_base.cbegin(); it != m_base.cend(); ++it) m_solo_columnas = m_solo_columnas && m_columnas.contains(it.key());
+        for (const QString &d : propios()) m_solo_columnas = m_solo_columnas && m_columnas.contains(d);
     }
 
     bool linea(const Valores &valores, QString &actual) override
     {
-        static const QSet<QString> propios{
-            "ARTI_COD",     "ARTI_DES",   "ARTI_DESCORTA", "ARTI_OBS",   "ARTI_UNIDAD", "GRUP_COD",      "SUBG_COD",
-            "MARC_COD",     "FABR_COD",   "ARTI_CONSUMO",  "ARTI_IMPBA", "ARTI_IMPUP",  "ARTI_ISVTA",    "ARTI_EXIST",
-            "ARTI_PRECIO",  "ARTI_ENSAMBLE", "ARTI_PESO",  "ARTI_ALTO",  "ARTI_ANCHO",  "ARTI_LARGO",    "ARTI_DIAS",
-            "ARTI_MAX",     "ARTI_MIN",   "ARTI_DIANALIS", "ARTI_INVIMA", "ARTI_INVIMAV", "ARTI_CUM",    "ARTI_IUM"};
-        static const QString tiva = QStringLiteral("TAIV_COD"), precio = QStringLiteral("ARTI_PRECIO");
+        static const QString precio = QStringLiteral("ARTI_PRECIO");
         QVariantMap a = m_base;
         QString barra;
         QVariantMap unidad;
         for (const auto &[dato, valor] : valores) {
-            if (propios.contains(dato)) a.insert(dato, convierta(m_clases.value(dato, Clase::Texto), dato, valor));
-            else if (dato == QLatin1String("ARTI_TIVA")) a.insert(tiva, valor);
+            if (const auto p = m_propios.constFind(dato); p != m_propios.cend()) a.insert(dato, convierta(*p, dato, valor));
+            else if (dato == QLatin1String("ARTI_TIVA")) a.insert(kTiva, valor);
             else if (dato == QLatin1String("ARTI_IVA")) {
                 const double porc = convierta(m_clases.value(precio, Clase::Texto), dato, valor).toDouble();
                 auto t = m_tarifas.constFind(porc);
@@ -261,7 +262,7 @@ public:
                         QStringLiteral("SELECT MIN(TAIV_COD) FROM TARIFA_IVA WHERE TAIV_PORC = CAST(? AS DOUBLE PRECISION)"), {porc});
                     t = m_tarifas.insert(porc, tarifa.isNull() || !tarifa.isValid() ? QStringLiteral("0") : tarifa.toString());
                 }
-                a.insert(tiva, *t);
+                a.insert(kTiva, *t);
             } else if (dato == QLatin1String("COBA_COD")) barra = valor;
             else if (dato.startsWith(QLatin1String("UNAR_")))
                 unidad.insert(dato, convierta(m_clases_unidad.value(dato, Clase::Texto), dato, valor));
@@ -293,7 +294,7 @@ public:
             if (!nuevo.isEmpty()) codigo = nuevo;
             a.insert(QStringLiteral("ARTI_COD"), codigo);
             // The values of columns the table has (all of them, as a rule).
-            for (auto it = a.cbegin(); it != a.cend(); ++it)
+            for (auto it = a.cbegin(); !m_solo_columnas && it != a.cend(); ++it)
                 if (!m_columnas.contains(it.key())) {
                     QVariantMap propias;
                     for (auto c = a.cbegin(); c != a.cend(); ++c)
@@ -308,8 +309,10 @@ public:
         const bool nuevo = guardado.isEmpty();
         if (!barra.isEmpty() &&
             (nuevo || !existe(QStringLiteral("SELECT 1 FROM BARRAS_ARTICULO WHERE ARTI_COD = ? AND COBA_COD = ?"), {codigo, barra}))) {
-            escrituras << Escritura{QStringLiteral("BARRAS_ARTICULO"), {{"ARTI_COD", codigo}, {"COBA_COD", barra},
-                                                                         {"COBA_DES", descripcion}, {"COBA_UNIDAD", und}}};
+            static const QString tabla = QStringLiteral("BARRAS_ARTICULO"), cod = QStringLiteral("ARTI_COD"),
+                                 coba = QStringLiteral("COBA_COD"), des = QStringLiteral("COBA_DES"),
+                                 uni = QStringLiteral("COBA_UNIDAD");
+            escrituras << Escritura{tabla, {{cod, codigo}, {coba, barra}, {des, descripcion}, {uni, und}}};
         }
         const QString u = unidad.value(QStringLiteral("UNAR_UNIDAD")).toString();
         if (!u.isEmpty() &&
@@ -324,6 +327,18 @@ public:
     }
 
 private:
+    static inline const QString kTiva = QStringLiteral("TAIV_COD");
+    // The article's own columns a line may give.
+    static const QStringList &propios()
+    {
+        static const QStringList p{
+            "ARTI_COD",     "ARTI_DES",   "ARTI_DESCORTA", "ARTI_OBS",   "ARTI_UNIDAD", "GRUP_COD",      "SUBG_COD",
+            "MARC_COD",     "FABR_COD",   "ARTI_CONSUMO",  "ARTI_IMPBA", "ARTI_IMPUP",  "ARTI_ISVTA",    "ARTI_EXIST",
+            "ARTI_PRECIO",  "ARTI_ENSAMBLE", "ARTI_PESO",  "ARTI_ALTO",  "ARTI_ANCHO",  "ARTI_LARGO",    "ARTI_DIAS",
+            "ARTI_MAX",     "ARTI_MIN",   "ARTI_DIANALIS", "ARTI_INVIMA", "ARTI_INVIMAV", "ARTI_CUM",    "ARTI_IUM"};
+        return p;
+    }
+
     // The automatic code of a new article: the configured numbering asked once per prefix, the
     // later articles of the same prefix numbered after it here (the file's own articles are in
     // this transaction), so a file does not read the whole group again for every line.
@@ -356,6 +371,8 @@ private:
     QHash<double, QString> m_tarifas; // VAT percentage -> its lowest rate code, read once per run
     QHash<QString, bool> m_grupos;   // group code -> the company has it, read once per run
     QSet<QString> m_columnas;
+    QHash<QString, Clase> m_propios; // the article's own data a line may give, and its class
+    bool m_solo_columnas = false;
     TNuevoarti::Modo m_modo;
     int m_digitos;
     const QHash<QString, Clase> m_clases, m_clases_unidad; // of ARTICULO's and UNIDAD_ARTICULO's columns
