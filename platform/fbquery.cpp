@@ -349,6 +349,7 @@ struct FbQuery::Impl
     // One fetch into buf; a failure comes back as DbError.
     bool fetch(unsigned char *buf)
     {
+        fbCleanVectorState(); // the caller's code between rows may have used them again
         try {
             return rs->fetchNext(&fetchWrapper(), buf) == IStatus::RESULT_OK;
         } catch (const Firebird::FbException &e) {
