@@ -16,7 +16,7 @@ DbError fbErrorFromStatus(const Firebird::IStatus *status);
 inline void fbCleanVectorState()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx = __builtin_cpu_supports("avx");
+    static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
     if (avx) asm volatile("vzeroupper");
 #endif
 }
