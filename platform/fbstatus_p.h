@@ -17,7 +17,10 @@ inline void fbCleanVectorState()
 {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool avx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
-    if (avx) asm volatile("vzeroupper");
+    // Listed as clobbered so that code built for AVX keeps no vector value across it.
+    if (avx)
+        asm volatile("vzeroupper" ::: "xmm0", "xmm1", "xmm2", "xmm3", "xmm4", "xmm5", "xmm6", "xmm7", "xmm8", "xmm9",
+                     "xmm10", "xmm11", "xmm12", "xmm13", "xmm14", "xmm15");
 #endif
 }
 
