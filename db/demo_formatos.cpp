@@ -33,7 +33,8 @@ const std::pair<const char *, const char *> kRotulos[] = {
 
 // Every demo layout reads: a total without a caption on its line gets one to its left, in the
 // pass the total prints in and moving with it; a layout with no fixed text at the height of its top
-// data items gets the kind's name as its title (column headings are no title; label sheets keep none).
+// data items gets the kind's name as its title (column headings are no title; label sheets keep none),
+// above the layout's top box or rule when one starts where the title would stand.
 void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
 {
     FbTransaction tra(conn);
@@ -52,7 +53,9 @@ void rotulos_formatos(FbConnection &conn, const DemoData::Options &)
     conn.execute(QStringLiteral(
         "INSERT INTO FORMATO_LINEAS (TIDO_COD, PREF_PRE, FOLI_ITEM, FOLI_TIPO, FOLI_POSX, FOLI_POSY, FOLI_X, FOLI_Y, FOLI_CADENA, "
         "FOLI_FONT, FOLI_FSIZE, FOLI_LIQUIDA, FOLI_REPITE) "
-        "SELECT F.TIDO_COD, F.PREF_PRE, 499, 'T', 600, 30, 0, 0, UPPER(SUBSTRING(T.TIDO_NOMLARGO FROM 1 FOR 60)), 'Arial', 12, 'N', 'N' "
+        "SELECT F.TIDO_COD, F.PREF_PRE, 499, 'T', 600, IIF(EXISTS (SELECT 1 FROM FORMATO_LINEAS B WHERE B.TIDO_COD = F.TIDO_COD AND "
+        "B.PREF_PRE = F.PREF_PRE AND B.FOLI_TIPO IN ('C', 'L') AND B.FOLI_POSY BETWEEN 35 AND 60), 14, 30), 0, 0, "
+        "UPPER(SUBSTRING(T.TIDO_NOMLARGO FROM 1 FOR 60)), 'Arial', 12, 'N', 'N' "
         "FROM FORMATOS F JOIN TIPO_DOCUMENTO T ON T.TIDO_COD = F.TIDO_COD WHERE NOT EXISTS (SELECT 1 FROM FORMATO_LINEAS L "
         "WHERE L.TIDO_COD = F.TIDO_COD AND L.PREF_PRE = F.PREF_PRE AND L.FOLI_TIPO = 'T' AND L.FOLI_POSY < 450 AND "
         "L.FOLI_LIQUIDA = 'N' AND L.FOLI_POSY <= 50 + COALESCE((SELECT MIN(D.DAFO_POSY) FROM FORMATO_DATOS D WHERE D.TIDO_COD = F.TIDO_COD "

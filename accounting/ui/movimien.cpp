@@ -680,7 +680,7 @@ void VentanaMovimien::cree_paneles()
     m_cartVence = new QDateEdit;
     m_cartVence->setObjectName(QStringLiteral("vence"));
     m_cartVence->setCalendarPopup(true);
-    m_cartVence->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    m_cartVence->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
     auto *sigueCart = new QPushButton(QStringLiteral("Continuar"));
     sigueCart->setObjectName(QStringLiteral("continuarCartera"));
     auto *lc = new QGridLayout(m_panelCart);

@@ -388,6 +388,7 @@ Tfplanprcons::Tfplanprcons(QWidget *parent) : QWidget(parent)
     resize(900, 520);
     auto *lay = new QVBoxLayout(this);
     m_encabezado = new QLabel;
+    m_encabezado->setObjectName(t("encabezado"));
     m_encabezado->setWordWrap(true);
     lay->addWidget(m_encabezado);
     m_grilla = new QTableWidget;
@@ -426,8 +427,8 @@ void Tfplanprcons::llene()
     const QVariantMap &e = plan.encabezado;
     m_encabezado->setText(t("Prefijo: %1    Número: %2    Fecha inicio: %3    Fecha final: %4\nConcepto: %5\nObservación: %6")
                               .arg(e.value(t("PLPR_PREF")).toString(), e.value(t("PLPR_NUMERO")).toString(),
-                                   e.value(t("PLPR_FECINI")).toDate().toString(t("dd/MM/yyyy")),
-                                   e.value(t("PLPR_FECFIN")).toDate().toString(t("dd/MM/yyyy")),
+                                   e.value(t("PLPR_FECINI")).toDate().toString(t("yyyy/MM/dd")),
+                                   e.value(t("PLPR_FECFIN")).toDate().toString(t("yyyy/MM/dd")),
                                    e.value(t("PLPR_CONC")).toString(), e.value(t("PLPR_OBS")).toString()));
     m_grilla->setRowCount(int(plan.filas.size()));
     // "#,###.0000" and "#,###.00", as the other grids show quantities.

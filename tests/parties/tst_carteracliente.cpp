@@ -324,6 +324,14 @@ private slots:
         fdmter->nit_consulta = kNit;
         ListaNotasCliente l;
         QCOMPARE(l.ds().recordCount(), 3);
+        // Each note on a document names its kind in "Tipo Doc.", an invoice's as any other.
+        QStringList tipos;
+        for (int i = 0; i < l.ds().recordCount(); ++i) {
+            l.ds().setRecNo(i);
+            if (l.ds().value(QStringLiteral("NOCL_TIPODOC")).toInt() != 0) tipos << l.ds().text(QStringLiteral("TIDO_NOMCORTO")).trimmed();
+        }
+        tipos.sort();
+        QCOMPARE(tipos, (QStringList{QStringLiteral("FACTURA"), QStringLiteral("ND CLIENTE")}));
         QCOMPARE(l.modifique(), QStringLiteral("Tfmodnotacliente"));
         NotaCliente cambio(NotaCliente::Modo::Cambio);
         QVERIFY(cambio.encontrada());

@@ -364,9 +364,22 @@ struct Lectura
     // Detail figures: item -> row -> value.
     std::map<QString, std::map<int, double>> lineas;
     QList<QString> decimales_cabecera;
+    // Horizontal rules drawn: a line across, or a box's top or bottom edge.
+    struct Regla
+    {
+        int pagina = 0;
+        double y = 0, x1 = 0, x2 = 0;
+    };
+    QList<Regla> reglas;
 
     explicit Lectura(const RecordingCanvas &c)
     {
+        for (int p = 0; p < c.pages().size(); ++p)
+            for (const CanvasOp &o : c.pages().at(p).ops) {
+                const double x1 = std::min(o.x1, o.x2), x2 = std::max(o.x1, o.x2);
+                if (o.kind == CanvasOp::Line && std::fabs(o.y1 - o.y2) < 0.001) reglas.append({p + 1, o.y1, x1, x2});
+                else if (o.kind == CanvasOp::Rect) reglas << Regla{p + 1, o.y1, x1, x2} << Regla{p + 1, o.y2, x1, x2};
+            }
         RecordingCanvas medida;
         for (const auto &t : c.pieces()) {
             medida.setFont(t.font, t.size, t.italic);
@@ -503,6 +516,15 @@ class TstCuadre : public QObject, public EntornoDemo
                     falta(a.t.item + QStringLiteral(" / ") + b.t.item,
                           QStringLiteral("\"%1\" se monta sobre \"%2\"").arg(a.t.text, b.t.text));
             }
+        // No rule of the layout runs through a text (it may sit above it or under it).
+        for (const auto &x : l.textos) {
+            if (x.t.text.trimmed().isEmpty()) continue;
+            for (const auto &r : l.reglas)
+                if (r.pagina == x.t.page && r.y > x.t.y + 0.2 * x.alto && r.y < x.t.y + 0.75 * x.alto && r.x1 < x.x2 && x.x1 < r.x2) {
+                    falta(x.t.item, QStringLiteral("una raya cruza \"%1\"").arg(x.t.text));
+                    break;
+                }
+        }
         // Header figures: a fixed text on their line to their left, or just above them.
         QStringList figuras{c.subtotal, c.total, c.neto};
         figuras << c.menos << c.mas << c.retenciones;

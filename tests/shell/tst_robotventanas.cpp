@@ -224,6 +224,33 @@ class TstRobotVentanas : public QObject
         }
     }
 
+    // Dates shown otherwise than in the program's short form yyyy/MM/dd: a date picker's format
+    // (hidden panels too: they show later), a label, a read-only field or a grid's first rows.
+    void revise_fechas(QWidget *w)
+    {
+        static const QRegularExpression otra(QStringLiteral("(^|[^\\d/])\\d{1,2}[/-]\\d{1,2}[/-]\\d{4}($|[^\\d/])"));
+        auto revise = [&](const QString &donde, const QString &t) {
+            if (otra.match(t).hasMatch()) hallazgo(donde, QStringLiteral("fecha"), QStringLiteral("\"%1\"").arg(t.left(80)));
+        };
+        for (QWidget *c : w->findChildren<QWidget *>()) {
+            const QString n = c->objectName().isEmpty() ? QString::fromLatin1(c->metaObject()->className()) : c->objectName();
+            if (auto *d = qobject_cast<QDateTimeEdit *>(c)) {
+                const QString f = d->displayFormat();
+                if (f.contains(QLatin1Char('d')) && !f.startsWith(QLatin1String("yyyy/MM/dd")))
+                    hallazgo(n, QStringLiteral("fecha"), QStringLiteral("date picker shows \"%1\"").arg(f));
+                continue;
+            }
+            if (!c->isVisibleTo(w)) continue;
+            if (auto *l = qobject_cast<QLabel *>(c)) revise(n, l->text());
+            else if (auto *e = qobject_cast<QLineEdit *>(c); e && e->isReadOnly()) revise(n, e->text());
+            else if (auto *v = qobject_cast<QAbstractItemView *>(c); v && !qobject_cast<QHeaderView *>(v) && v->model()) {
+                QAbstractItemModel *m = v->model();
+                for (int f = 0; f < std::min(3, m->rowCount()); ++f)
+                    for (int k = 0; k < m->columnCount(); ++k) revise(n, m->index(f, k).data(Qt::DisplayRole).toString());
+            }
+        }
+    }
+
     // One typed text into a field, then Tab: a box that names the field (or the text) and keeps
     // the keyboard there, or the field shows what was typed.
     void escriba(const QPointer<QWidget> &w, const QPointer<QLineEdit> &e, const QString &nombre, const QString &rotulo, const QString &texto, bool pegado)
@@ -291,6 +318,7 @@ class TstRobotVentanas : public QObject
         espere();
         if (!w) return;
         revise_textos(w);
+        revise_fechas(w);
         int indice = 0;
         QList<QPointer<QLineEdit>> campos;
         for (QLineEdit *e : w->findChildren<QLineEdit *>())

@@ -42,6 +42,8 @@ inline const Traspaso kTraspasos[] = {
     {"Tfmodcuentaniif", "fdmcnt.cuenta_elegida", "SELECT MIN(CUEN_COD) FROM CUENTAS_NIIF"},
     {"Tfconsrediptos", "fdmter.redencion_seleccionada", "SELECT MIN(PTRE_ID) FROM PUNTOS_REDENCION WHERE PTRE_ID > 0"},
     {"Tfconsrediptosv", "fdmter.redencion_seleccionada", "SELECT MIN(PTVR_ID) FROM PUNTOS_VEND_REDENCION WHERE PTVR_ID > 0"},
+    // The plan capture and the plan search hand the saved plan to its consolidated plan.
+    {"Tfplanprcons", "slot.27", "SELECT MIN(PLPR_ID) FROM PLAN_PRODUCCION"},
     // The inventory order capture hands its destination warehouse to the suggested order.
     {"Tfordensugeridainv", "fdmart.bodega_existencia", "SELECT MIN(BODE_COD) FROM BODEGA"},
 };
