@@ -507,6 +507,20 @@ class TstCuadre : public QObject, public EntornoDemo
         for (const auto &x : l.textos)
             if (x.t.page == 1 && x.t.item.isEmpty() && !x.t.text.trimmed().isEmpty() && x.t.y <= arriba + 0.3) titulo = true;
         if (!titulo) falta(QString(), QStringLiteral("sin título"));
+        // The title once: no other fixed text of the first page repeats it (accents aside).
+        const auto sin_tildes = [](const QString &t) {
+            QString r;
+            for (const QChar ch : t.trimmed().normalized(QString::NormalizationForm_D))
+                if (ch.category() != QChar::Mark_NonSpacing) r += ch;
+            return r;
+        };
+        for (const auto &x : l.textos) {
+            if (x.t.page != 1 || !x.t.item.isEmpty() || x.t.text.trimmed().isEmpty() || x.t.y > arriba + 0.3) continue;
+            for (const auto &y : l.textos)
+                if (&y != &x && y.t.page == 1 && y.t.item.isEmpty() && y.t.y > arriba + 0.3 &&
+                    sin_tildes(y.t.text).compare(sin_tildes(x.t.text), Qt::CaseInsensitive) == 0)
+                    falta(QString(), QStringLiteral("título repetido \"%1\"").arg(x.t.text.trimmed()));
+        }
         for (int i = 0; i < l.textos.size(); ++i)
             for (int j = i + 1; j < l.textos.size(); ++j) {
                 const auto &a = l.textos.at(i), &b = l.textos.at(j);
