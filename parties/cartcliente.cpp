@@ -70,12 +70,22 @@ QList<QPair<int, QString>> CarteraCliente::monedas() const
 void CarteraCliente::abra()
 {
     const QString proc = por_facturar ? QStringLiteral("CARTERA_CLIENTE_REM") : QStringLiteral("CARTERA_CLIENTE");
+    const bool habia = m_ds->active() && !m_ds->isEmpty();
+    const QVariant tipo = habia ? m_ds->value(QStringLiteral("TIPO")) : QVariant();
+    const QVariant id = habia ? m_ds->value(QStringLiteral("ID")) : QVariant();
     m_ds->close();
     m_ds->setCommandText(QStringLiteral("SELECT * FROM ") + proc +
                          QStringLiteral("(?, ?, ?, ?, 'N', ?) WHERE (? = 1 OR TIPO <> 45)"));
     m_ds->setParams({m_nit, fecha_sql(corte), sucursal.isEmpty() ? QStringLiteral("0") : sucursal, moneda, fdm->sucursal,
                      m_anticipos ? 1 : 0});
     FbConnection::guarded([&] { m_ds->open(); });
+    // Back on the document that was current (a re-read after a note or a payment keeps the place).
+    const int ct = m_ds->fieldIndex(QStringLiteral("TIPO")), ci = m_ds->fieldIndex(QStringLiteral("ID"));
+    for (int r = 0; tipo.isValid() && ct >= 0 && ci >= 0 && r < m_ds->recordCount(); ++r)
+        if (m_ds->rowValue(r, ct) == tipo && m_ds->rowValue(r, ci) == id) {
+            m_ds->setRecNo(r);
+            break;
+        }
 }
 
 double CarteraCliente::suma_saldo() const

@@ -194,6 +194,12 @@ private slots:
         QVERIFY(c.tiene_recibo_provisional());
         QCOMPARE(c.recibo_provisional().clase, QStringLiteral("Tfconsreciprov"));
         QCOMPARE(fdmcja->id_recibo_provisional, QStringLiteral("79651"));
+        // A re-read (back from a note or a payment) stays on the current document.
+        const int fila = ds.recNo();
+        QVERIFY(fila > 0);
+        c.abra();
+        QCOMPARE(ds.recNo(), fila);
+        QCOMPARE(ds.value(QStringLiteral("ID")).toInt(), 79003);
         // The branch: "0" lists all, "02" only the Itagüí documents; the credit does not change.
         c.sucursal = QStringLiteral("02");
         c.abra();
