@@ -207,7 +207,7 @@ QString ImprFactura::nombre_moneda_letras(FbConnection &conn, const QString &mon
 
 void ImprFactura::cargue(const QString &orden)
 {
-    FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the invoice's reads in one transaction
+    FbTransaction lectura(m_conn, FbTransaction::KeptReadScope); // the invoice's reads in one transaction
     QString sql = QStringLiteral("SELECT * FROM IMPR_FACTURA(?, ?)");
     QVariantList parametros{m_id, extranjera ? "S" : "N"};
     if (!bodega.isEmpty()) {

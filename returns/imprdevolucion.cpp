@@ -223,7 +223,7 @@ bool ImprDevolucion::abra()
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     modo_pruebas = NotaElectronica::modo_pruebas();
     if (!FbConnection::guarded([&] {
-            FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the return's reads in one transaction
+            FbTransaction lectura(m_conn, FbTransaction::KeptReadScope); // the return's reads in one transaction
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
             const QString orden = orden_grupo && facturacion("DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO") == QLatin1String("GRUPO")
@@ -281,6 +281,7 @@ double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas
 QString ImprDevolucion::cude() const
 {
     if (m_renderizando && m_cude) return *m_cude;
+    FbTransaction lectura(m_conn, FbTransaction::KeptReadScope);
     const QString c =
         m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
     if (m_renderizando) m_cude = c;
