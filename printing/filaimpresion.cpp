@@ -101,7 +101,11 @@ QVariant &FilaImpresion::valor_en(int i)
 
 QVariant &FilaImpresion::guarde(int i, QVariant v) const
 {
+    // A row that outgrows its room takes at once what the reading's fullest row so far needed.
+    if (m_valores.size() == m_valores.capacity())
+        m_valores.reserve(std::max<qsizetype>(2 * m_valores.size(), m_columnas->valores_por_fila + 1));
     m_valores.append(std::move(v));
+    m_columnas->valores_por_fila = std::max(m_columnas->valores_por_fila, m_valores.size());
     m_pos[i] = quint16(m_valores.size());
     return m_valores.last();
 }
@@ -117,8 +121,8 @@ QVariantMap FilaImpresion::mapa() const
 }
 
 namespace {
-// Room each fetched row keeps for the values a print reads or adds without regrowing.
-constexpr qsizetype reserva = 16;
+// Room each fetched row keeps for the values and names a print reads or adds without regrowing.
+constexpr qsizetype reserva = 32;
 
 // A fetched column as the rows' copy reads it.
 struct ColumnaLeida
@@ -153,13 +157,21 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
     }
     // Each row is fetched into one message, which stays in the cache, and copied from it into the
     // reading's store: the offsets, then the bytes of each value that is not null.
+    struct UltimoBlob
+    {
+        bool leido = false;
+        unsigned char id[8];
+        QVariant valor;
+    };
+    std::vector<UltimoBlob> ultimos(size_t(blobs.size()));
     std::vector<unsigned char> mensaje(largo), copia(columnas->completas ? 0 : largo + 2 * size_t(n));
     const unsigned char *msg = mensaje.data();
     while (q.fetchMessage(mensaje.data())) {
         FilaImpresion f;
         f.m_columnas = columnas;
+        f.m_pos.reserve(n + reserva);
         f.m_pos.resize(n);
-        f.m_valores.reserve(blobs.size() + reserva);
+        f.m_valores.reserve(std::max(blobs.size() + reserva, columnas->valores_por_fila));
         if (columnas->completas) {
             unsigned char *datos = columnas->reserve(largo);
             std::memcpy(datos, msg, largo);
@@ -187,8 +199,24 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
             std::memcpy(datos, d, size_t(en));
             f.m_datos = datos;
         }
-        // A blob is read while the statement's transaction lives.
-        for (int i : blobs) f.guarde(i, q.messageValue(i, msg));
+        // A blob is read while the statement's transaction lives; rows that bring the same blob
+        // (a header's text on every line) share the value read for the first.
+        for (qsizetype k = 0; k < blobs.size(); ++k) {
+            const int i = blobs.at(k);
+            const FbColumn &c = columnas->mensaje.at(i);
+            const bool nulo = c.nullable && *reinterpret_cast<const short *>(msg + c.nullOffset);
+            UltimoBlob &u = ultimos[size_t(k)];
+            if (!nulo && u.leido && std::memcmp(u.id, msg + c.offset, sizeof u.id) == 0) {
+                f.guarde(i, u.valor);
+                continue;
+            }
+            f.guarde(i, q.messageValue(i, msg));
+            u.leido = !nulo;
+            if (u.leido) {
+                std::memcpy(u.id, msg + c.offset, sizeof u.id);
+                u.valor = f.m_valores.last();
+            }
+        }
         out << std::move(f);
     }
     q.close();

@@ -36,6 +36,8 @@ public:
     QVector<FbColumn> mensaje;
     // The rows keep the whole fetched message (too large for the compact copy's offsets).
     bool completas = false;
+    // The most values a row of the reading has held (the room the next rows take).
+    qsizetype valores_por_fila = 0;
     // Room for n bytes of a row's fetched values, kept while the reading's rows live.
     unsigned char *reserve(qsizetype n);
 
