@@ -882,7 +882,7 @@ ItemDetalle ImprFactura::resuelva_detalle(const QString &nombre)
                                      QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE"),
                                      QStringLiteral("OBSERVACIONES ITEM"), QStringLiteral("QR ARTICULO"),
                                      QStringLiteral("ARTICULO FOTO")};
-    if (propios.contains(nombre)) return ImpresionDocumento::resuelva_detalle(nombre);
+    if (propios.contains(nombre)) return VocabularioDocumento::resuelva_detalle(nombre);
     const auto &t = items_detalle();
     const auto it = t.constFind(nombre);
     if (it == t.constEnd()) return [](const ContextoImpresion &) { return Valor::nada(); };
