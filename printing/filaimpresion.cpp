@@ -95,8 +95,7 @@ QVariant &FilaImpresion::valor_en(int i)
     if (m_pos.size() <= i) m_pos.resize(std::max<qsizetype>(i + 1, m_columnas->nombres().size()));
     const quint16 p = m_pos.at(i);
     if (p) return m_valores[p - 1];
-    convierta(i);
-    return m_valores[m_pos.at(i) - 1];
+    return guarde(i, lectura(i));
 }
 
 QVariant &FilaImpresion::guarde(int i, QVariant v) const
@@ -223,18 +222,30 @@ QList<FilaImpresion> FilaImpresion::lea(FbConnection &conn, const QString &sql, 
     return out;
 }
 
-QVariant FilaImpresion::convierta(int i) const
+QVariant FilaImpresion::lectura(int i) const
 {
     const QVector<FbColumn> &cols = m_columnas->mensaje;
-    if (!m_datos || i >= cols.size()) return guarde(i, QVariant());
+    if (!m_datos || i >= cols.size()) return {};
     const FbColumn &c = cols.at(i);
     if (m_columnas->completas) {
-        if (c.nullable && *reinterpret_cast<const short *>(m_datos + c.nullOffset)) return guarde(i, QVariant());
-        return guarde(i, fbScalarAt(c, m_datos + c.offset));
+        if (c.nullable && *reinterpret_cast<const short *>(m_datos + c.nullOffset)) return {};
+        return fbScalarAt(c, m_datos + c.offset);
     }
     quint16 off;
     std::memcpy(&off, m_datos + 2 * qsizetype(i), sizeof off);
-    return guarde(i, off ? fbScalarAt(c, m_datos + off) : QVariant());
+    return off ? fbScalarAt(c, m_datos + off) : QVariant();
+}
+
+QVariant FilaImpresion::convierta(int i) const
+{
+    QVariant v = lectura(i);
+    // Texts are kept once converted; a null, a number or a date is read again from its bytes.
+    switch (v.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+    case QMetaType::QDateTime: return guarde(i, std::move(v));
+    default: return v;
+    }
 }
 
 int ColumnaFila::indice(const FilaImpresion &f) const

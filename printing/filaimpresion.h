@@ -3,8 +3,8 @@
 // reading it came from, shared by all its rows. Items read a value by name (one hash lookup) or
 // through a ColumnaFila, which resolves the name once per reading and then reads by index. A row
 // keeps the fetched values as compact bytes in its reading's store (only the bytes used, nothing
-// for a null) and converts a value the first time it is read (a layout prints a few of the rows'
-// columns); it holds only the values read or set.
+// for a null) and converts a value when an item reads it (a layout prints a few of the rows'
+// columns); it keeps only the texts converted and the values set.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -86,7 +86,9 @@ public:
 
 private:
     QVariant &valor_en(int i);
-    // The fetched value of column i, kept as read (null past the fetched columns).
+    // The fetched value of column i (null past the fetched columns), and that value kept when
+    // converting it again would cost more than keeping it.
+    QVariant lectura(int i) const;
     QVariant convierta(int i) const;
     QVariant &guarde(int i, QVariant v) const;
     std::shared_ptr<ColumnasFila> m_columnas;
@@ -94,7 +96,7 @@ private:
     // here (0: null, or a blob read at fetch time), then the bytes.
     const unsigned char *m_datos = nullptr;
     // Per name of the reading this row has: 1 + the place of its value in m_valores, 0 when not
-    // read or set yet.
+    // kept (a number or a date is read from its bytes each time) or not set yet.
     mutable QList<quint16> m_pos;
     mutable QVariantList m_valores;
 };
