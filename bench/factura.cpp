@@ -1,7 +1,9 @@
 // Speed of the sales invoice print to a PDF file: the demo invoice grown to LINES lines (half of
 // them stored without a bar code) on its layout "FE", read and drawn as the print window prints
 // it. The baseline, in alternate rounds: the bare client running the print's cursors (its rows
-// procedure and its accounting block) in one transaction, then bare QPainter on the same PDF
+// procedure and its accounting block) in one read transaction started once and kept across the
+// rounds (the program's prints read in the connection's kept read transaction and start none),
+// then bare QPainter on the same PDF
 // writer replaying the operations the print drew, its PDF written as the program writes it (a synced
 // temporary file renamed over the target), and again straight to the file for reference. Prints
 // the medians and the ratios. Then the same
@@ -135,6 +137,18 @@ int main(int argc, char **argv)
         return 1;
     }
     Tfdmter ter;
+    // The baseline's read transaction, kept across its rounds as the program keeps its own.
+    ITransaction *lectura = nullptr;
+    const auto transaccion = [&]() {
+        if (!lectura) {
+            ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+            const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+            fbCleanVectorState();
+            lectura = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+            st.dispose();
+        }
+        return lectura;
+    };
     const int id = 101;
     // The demo invoice's three lines, then articles of the catalogue up to LINES lines.
     dm.Velmora.execute(QStringLiteral("DELETE FROM FACTURAS_DETALLE WHERE FACT_ID = ? AND FADE_ITEM > 3"), {id});
@@ -166,14 +180,9 @@ int main(int argc, char **argv)
     const QByteArray contables = QStringLiteral("SELECT * FROM IMPR_CONTABILIZACION(31, %1, 'A')").arg(id).toLatin1();
     int leidas = 0;
     auto base = [&](bool directo) {
-        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        fbCleanVectorState();
-        ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+        ITransaction *tra = transaccion();
         leidas = cursor(dm.Velmora.attachment(), tra, filas.constData());
         cursor(dm.Velmora.attachment(), tra, contables.constData());
-        tra->commit(&st);
-        st.dispose();
         pdf_desnudo(ops, pdf_base, directo);
     };
     int paginas = 0;
@@ -225,15 +234,10 @@ int main(int argc, char **argv)
     const QString pdf_dev = inst.tmp.path() + QStringLiteral("/devolucion.pdf");
     int leidas_dev = 0;
     auto base_dev = [&](bool directo) {
-        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        fbCleanVectorState();
-        ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+        ITransaction *tra = transaccion();
         leidas_dev = cursor(dm.Velmora.attachment(), tra, filas_dev.constData());
         cursor(dm.Velmora.attachment(), tra, libro_c.constData());
         cursor(dm.Velmora.attachment(), tra, libro_n.constData());
-        tra->commit(&st);
-        st.dispose();
         pdf_desnudo(ops_dev, pdf_base, directo);
     };
     bool impresa = true;
@@ -285,15 +289,10 @@ int main(int argc, char **argv)
     const QString pdf_compra = inst.tmp.path() + QStringLiteral("/compra.pdf");
     int leidas_compra = 0;
     auto base_compra = [&](bool directo) {
-        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
-        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
-        fbCleanVectorState();
-        ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
+        ITransaction *tra = transaccion();
         leidas_compra = cursor(dm.Velmora.attachment(), tra, filas_compra.constData());
         cursor(dm.Velmora.attachment(), tra, compra_c.constData());
         cursor(dm.Velmora.attachment(), tra, compra_n.constData());
-        tra->commit(&st);
-        st.dispose();
         pdf_desnudo(ops_compra, pdf_base, directo);
     };
     bool impresa_compra = true;
@@ -311,5 +310,10 @@ int main(int argc, char **argv)
                 "cursors + bare QPainter replaying the operations %s; peak memory %.0f MB\n",
                 lineas, leidas_compra, int(ops_compra.pageCount()), static_cast<long long>(operaciones_compra),
                 impresa_compra ? "" : ", NOT PRINTED", fc.programa, qPrintable(fc.texto(rondas)), pico_memoria_mb());
+    if (lectura) {
+        ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
+        lectura->commit(&st);
+        st.dispose();
+    }
     return 0;
 }

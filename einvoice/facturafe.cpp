@@ -74,14 +74,15 @@ TarifaFE TotalesFE::tarifa(double porcentaje) const
 
 double subtotal_sin_descuento(const QVariantMap &fila)
 {
-    return subtotal_sin_descuento([&fila](const QString &c) { return fila.value(c); });
+    const auto v = [&fila](const char *c) { return fila.value(QLatin1String(c)); };
+    return subtotal_sin_descuento(v("SUBTOTIT"), v("CANT"), v("DTOITMONTO"), v("DTOIT1M"), v("DTOIT2M"), v("DTOIT3M"));
 }
 
-double subtotal_sin_descuento(const std::function<QVariant(const QString &columna)> &valor)
+double subtotal_sin_descuento(const QVariant &subtotit, const QVariant &cant, const QVariant &dtoitmonto, const QVariant &dtoit1m,
+                              const QVariant &dtoit2m, const QVariant &dtoit3m)
 {
-    const auto n = [&valor](const char *c) { return numero(valor(QLatin1String(c))); };
-    return Rounding::round(n("SUBTOTIT") + n("CANT") * n("DTOITMONTO") + n("DTOIT1M") + n("DTOIT2M") + n("DTOIT3M"), 4,
-                           Rounding::Half::AwayFromZero);
+    return Rounding::round(numero(subtotit) + numero(cant) * numero(dtoitmonto) + numero(dtoit1m) + numero(dtoit2m) + numero(dtoit3m),
+                           4, Rounding::Half::AwayFromZero);
 }
 
 EmisorFE lea_emisor()

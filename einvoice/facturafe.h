@@ -518,8 +518,9 @@ SoporteFE lea_soporte(const DocumentoFE &doc);
 // A print row's line subtotal before its line discounts, to four decimals (the print's
 // SUBTOTITLSINDTO: the print computes its column with it).
 double subtotal_sin_descuento(const QVariantMap &fila);
-// The same from a row read by name through `valor`.
-double subtotal_sin_descuento(const std::function<QVariant(const QString &columna)> &valor);
+// The same from the row's SUBTOTIT, CANT, DTOITMONTO, DTOIT1M, DTOIT2M and DTOIT3M.
+double subtotal_sin_descuento(const QVariant &subtotit, const QVariant &cant, const QVariant &dtoitmonto, const QVariant &dtoit1m,
+                              const QVariant &dtoit2m, const QVariant &dtoit3m);
 
 // The invoice of the document's print rows (doc.datos) and its FACTURAS row.
 // The issuer as the main window and the configuration give it.

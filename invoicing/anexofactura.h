@@ -31,6 +31,7 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &, const ContextoImpresion &) override { return Valor::nada(); }
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
 
 protected:
     // The kind's own item, or nullopt for a name it does not know.

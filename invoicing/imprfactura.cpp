@@ -32,8 +32,11 @@ double r4(double v)
 template <class Columna>
 double num(const Fila &f, const Columna &c)
 {
+    const QVariant x = f.value(c);
+    // Fetched amounts are doubles: read as they are, without the general conversion.
+    if (x.typeId() == QMetaType::Double) return *static_cast<const double *>(x.constData());
     bool ok = false;
-    const double v = f.value(c).toDouble(&ok);
+    const double v = x.toDouble(&ok);
     return ok ? v : 0.0;
 }
 
@@ -141,7 +144,7 @@ ImprFactura::Totales ImprFactura::calcule(QList<FilaImpresion> &filas, bool desc
         SUBTOTITLSINDTO(QStringLiteral("SUBTOTITLSINDTO")), TOTALSINEXTRA(QStringLiteral("TOTALSINEXTRA")),
         VOLUMEN(QStringLiteral("VOLUMEN")), SUMDTOIT(QStringLiteral("SUMDTOIT")), SUMCANT(QStringLiteral("SUMCANT")),
         SUMPESO(QStringLiteral("SUMPESO")), SUMALTER(QStringLiteral("SUMALTER")), SUMPRINC(QStringLiteral("SUMPRINC")),
-        SUMVOLUMEN(QStringLiteral("SUMVOLUMEN"));
+        SUMVOLUMEN(QStringLiteral("SUMVOLUMEN")), SUBTOTIT(QStringLiteral("SUBTOTIT"));
     Totales t;
     for (const Fila &f : filas) {
         t.SumDtoit += num(f, DTOITMONTO) * num(f, CANT);
@@ -165,7 +168,8 @@ ImprFactura::Totales ImprFactura::calcule(QList<FilaImpresion> &filas, bool desc
         const double iva = num(f, IVAITMONTO);
         f[NETOMASIVA] = r4(hay_cant ? iva / cant + prneto : prneto);
         f[NETOMASIMPTOS] = r4(hay_cant ? (num(f, INALC) + iva + consumo) / cant + prneto : prneto);
-        f[SUBTOTITLSINDTO] = ComposicionFE::subtotal_sin_descuento([&f](const QString &c) { return f.value(c); });
+        f[SUBTOTITLSINDTO] = ComposicionFE::subtotal_sin_descuento(f.value(SUBTOTIT), f.value(CANT), f.value(DTOITMONTO),
+                                                                   f.value(DTOIT1M), f.value(DTOIT2M), f.value(DTOIT3M));
         f[TOTALSINEXTRA] = r4(num(f, TOTALFAC) - num(f, EXTRA));
         const double volumen = r4(cant * num(f, ANCHO) * num(f, ALTO) * num(f, LARGO) / 1000000.0);
         f[VOLUMEN] = volumen;
@@ -207,7 +211,7 @@ QString ImprFactura::nombre_moneda_letras(FbConnection &conn, const QString &mon
 
 void ImprFactura::cargue(const QString &orden)
 {
-    FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the invoice's reads in one transaction
+    FbTransaction lectura(m_conn, FbTransaction::KeptReadScope); // the invoice's reads in one transaction
     QString sql = QStringLiteral("SELECT * FROM IMPR_FACTURA(?, ?)");
     QVariantList parametros{m_id, extranjera ? "S" : "N"};
     if (!bodega.isEmpty()) {
@@ -878,7 +882,7 @@ ItemDetalle ImprFactura::resuelva_detalle(const QString &nombre)
                                      QStringLiteral("ARTICULO DESC. ADICIONAL"), QStringLiteral("CAMBIOS ENSAMBLE"),
                                      QStringLiteral("OBSERVACIONES ITEM"), QStringLiteral("QR ARTICULO"),
                                      QStringLiteral("ARTICULO FOTO")};
-    if (propios.contains(nombre)) return ImpresionDocumento::resuelva_detalle(nombre);
+    if (propios.contains(nombre)) return VocabularioDocumento::resuelva_detalle(nombre);
     const auto &t = items_detalle();
     const auto it = t.constFind(nombre);
     if (it == t.constEnd()) return [](const ContextoImpresion &) { return Valor::nada(); };

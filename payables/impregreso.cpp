@@ -118,7 +118,7 @@ QString ImprEgreso::consulta_anulado() const
 
 QString ImprEgreso::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Comprobante de egreso No. ") + texto(f.value(QStringLiteral("PREFIJO"))) + texto(f.value(QStringLiteral("NUMERO")));
 }
 
@@ -150,7 +150,7 @@ void ImprEgreso::cargue()
 
 QPair<int, QString> ImprEgreso::formato_elegido() const
 {
-    const FilaImpresion pago = m_pagos.value(0);
+    const FilaImpresion &pago = fila_de(m_pagos, 0);
     const QString monto = texto(pago.value(QStringLiteral("MONTOBCO")));
     const bool cheque = conf("EGRESOS", "IMPRIMIR CON FORMATO DEL CHEQUE SI EL PAGO ES DEL BANCO") == QLatin1String("SI") &&
                         !monto.isEmpty() && pago.value(QStringLiteral("MONTOBCO")).toDouble() != 0;
@@ -162,7 +162,7 @@ QPair<int, QString> ImprEgreso::formato_elegido() const
 
 QString ImprEgreso::archivo_egreso() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return AppPath::joinCreating(carpeta, QStringLiteral("\\Tesoreria\\Egreso") + texto(f.value(QStringLiteral("PREFIJO"))) +
                                               texto(f.value(QStringLiteral("NUMERO"))) + QStringLiteral(".PDF"));
 }
@@ -179,7 +179,7 @@ void ImprEgreso::corra_comando()
     corra(archivo_pdf);
     // The extra cheque of the configured bank account, on the bank's cheque layout (never "0000").
     const QString cuenta = conf("EGRESOS", "CODIGO DE LA CUENTA DEL BANCO PARA IMPRESION ADICIONAL DE CHEQUE");
-    const FilaImpresion ultimo = m_pagos.value(m_pagos.size() - 1);
+    const FilaImpresion &ultimo = fila_de(m_pagos, m_pagos.size() - 1);
     if (cuenta.isEmpty() || cuenta != texto(ultimo.value(QStringLiteral("CTABCO")))) return;
     const QPair<int, QString> cheque{72, texto(ultimo.value(QStringLiteral("PREFBCO")))};
     if (!Formato::existe(m_conn, cheque.first, cheque.second)) return;
@@ -223,7 +223,7 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
     const int fuente = fuente_de(nombre);
     if (fuente == Documentos) return ImpresionCompras::detalle(nombre, c);
     if (fuente == Pagos) {
-        const FilaImpresion p = m_pagos.value(c.fila);
+        const FilaImpresion &p = fila_de(m_pagos, c.fila);
         const struct
         {
             const char *nombre, *columna;
@@ -237,7 +237,7 @@ Valor ImprEgreso::detalle_de(const QString &nombre, const ContextoImpresion &c)
         return Valor::nada();
     }
     if (fuente == Cruces) {
-        const FilaImpresion x = m_cruces.value(c.fila);
+        const FilaImpresion &x = fila_de(m_cruces, c.fila);
         const auto T = Valor::Texto, N = Valor::Numero;
         const struct
         {
@@ -275,7 +275,7 @@ Valor ImprEgreso::encabezado_de(const QString &nombre, const ContextoImpresion &
     // The logo only before the first header.
     if (nombre == QLatin1String("LOGO COMPANIA"))
         return c.seccion == Seccion::Logo ? ImpresionCompras::encabezado(nombre, c) : Valor::nada();
-    const FilaImpresion p = m_pagos.value(0);
+    const FilaImpresion &p = fila_de(m_pagos, 0);
     const auto T = Valor::Texto;
     const struct
     {
@@ -314,7 +314,7 @@ Valor ImprEgreso::encabezado_de(const QString &nombre, const ContextoImpresion &
 
 EntregaDocumento::Resultado ImprEgreso::correo()
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     const QString documento = texto(f.value(QStringLiteral("PREFIJO"))) + texto(f.value(QStringLiteral("NUMERO")));
     DocumentoEntrega d;
     d.pie = false; // the body is the document's own, with no program footer

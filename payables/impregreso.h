@@ -53,6 +53,8 @@ public:
     int filas(int fuente) const override;
     int fuente_de(const QString &nombre) const override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // Its own detail names: each row asks detalle().
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
 
 protected:

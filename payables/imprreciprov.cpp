@@ -79,7 +79,7 @@ QString ImprReciprov::archivo_correo() const
 
 EntregaDocumento::Resultado ImprReciprov::correo()
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     DocumentoEntrega d;
     d.pie = false; // the body is the document's own, with no program footer
     d.para = MailSender::splitAddresses(

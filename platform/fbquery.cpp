@@ -153,6 +153,11 @@ bool FbColumn::blob() const
     return type == SQL_BLOB;
 }
 
+bool FbColumn::varying() const
+{
+    return type == SQL_VARYING;
+}
+
 int FbColumn::metaType() const
 {
     switch (type) {
@@ -237,12 +242,9 @@ QByteArray readBlob(FbThrow &st, IAttachment *att, ITransaction *tra, ISC_QUAD &
 }
 
 
-// A value of a message but a blob's (null for a blob).
-QVariant decodeScalar(const FbColumn &c, const unsigned char *buf)
+// A value other than a blob's from its bytes as they stand in a message (null for a blob).
+QVariant decodeAt(const FbColumn &c, const unsigned char *p)
 {
-    if (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))
-        return QVariant();
-    const unsigned char *p = buf + c.offset;
     // The powers of ten of a scale, exact as doubles (what std::pow gives, without its cost per value).
     static constexpr double potencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
@@ -253,7 +255,8 @@ QVariant decodeScalar(const FbColumn &c, const unsigned char *buf)
     };
     switch (c.type) {
     case SQL_VARYING: {
-        unsigned short len = *reinterpret_cast<const unsigned short *>(p);
+        unsigned short len;
+        std::memcpy(&len, p, sizeof len);
         const char *s = reinterpret_cast<const char *>(p + 2);
         if (c.charSet == 1) return QByteArray(s, len);
         return QString::fromLatin1(s, len);
@@ -303,6 +306,14 @@ QVariant decodeScalar(const FbColumn &c, const unsigned char *buf)
     default:
         return QVariant();
     }
+}
+
+// A value of a message but a blob's (null for a blob).
+QVariant decodeScalar(const FbColumn &c, const unsigned char *buf)
+{
+    if (c.nullable && *reinterpret_cast<const short *>(buf + c.nullOffset))
+        return QVariant();
+    return decodeAt(c, buf + c.offset);
 }
 
 QVariant decodeValue(FbThrow &st, const FbColumn &c, const unsigned char *buf, IAttachment *att, ITransaction *tra)
@@ -875,9 +886,9 @@ QVariant FbQuery::messageValue(int i, const unsigned char *msg)
     return fbCall([&](FbThrow &st) { return d->readColumn(st, c, msg); });
 }
 
-QVariant fbMessageScalar(const FbColumn &c, const unsigned char *msg)
+QVariant fbScalarAt(const FbColumn &c, const unsigned char *valor)
 {
-    return c.type == SQL_BLOB ? QVariant() : decodeScalar(c, msg);
+    return decodeAt(c, valor);
 }
 
 QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra)

@@ -28,6 +28,7 @@ struct FbColumn
     unsigned nullOffset = 0; // of its null flag
     int metaType() const; // QMetaType id of the values returned
     bool blob() const;    // its values are read from the database apart from the message
+    bool varying() const; // a text of varying length: in a message its length (16 bits), then its characters
 };
 
 class FbQuery
@@ -94,8 +95,9 @@ private:
 // The value of column c in a fetched message. A blob is read in tra, or in a short transaction
 // of its own when tra is null or ended.
 QVariant fbMessageValue(const FbColumn &c, const unsigned char *msg, FbConnection &conn, FbTransaction *tra = nullptr);
-// The value of a column other than a blob in a fetched message (a blob column gives null).
-QVariant fbMessageScalar(const FbColumn &c, const unsigned char *msg);
+// The value of a column other than a blob from its bytes as they stand in a message, copied
+// anywhere (not null; a blob column gives null).
+QVariant fbScalarAt(const FbColumn &c, const unsigned char *valor);
 
 // Rewrites :name parameters to ? outside literals and comments; names come back in order.
 QString fbRewriteNamedParams(const QString &sql, QStringList *names);

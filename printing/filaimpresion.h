@@ -2,10 +2,9 @@
 // A print row: the values of one row of a query by column index, and the column names of the
 // reading it came from, shared by all its rows. Items read a value by name (one hash lookup) or
 // through a ColumnaFila, which resolves the name once per reading and then reads by index. A row
-// keeps the fetched message and converts a value the first time it is read (a layout prints a
-// few of the rows' columns).
-
-#include <QBitArray>
+// keeps the fetched values as compact bytes in its reading's store (only the bytes used, nothing
+// for a null) and converts a value when an item reads it (a layout prints a few of the rows'
+// columns); it keeps only the texts converted and the values set.
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -16,6 +15,7 @@
 #include "platform/fbquery.h"
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class FbConnection;
 
@@ -34,8 +34,17 @@ public:
     quint64 serie() const { return m_serie; }
     // The fetched message's layout (the query's columns; none for rows made by hand).
     QVector<FbColumn> mensaje;
+    // The rows keep the whole fetched message (too large for the compact copy's offsets).
+    bool completas = false;
+    // The most values a row of the reading has held (the room the next rows take).
+    qsizetype valores_por_fila = 0;
+    // Room for n bytes of a row's fetched values, kept while the reading's rows live.
+    unsigned char *reserve(qsizetype n);
 
 private:
+    std::vector<std::unique_ptr<unsigned char[]>> m_bloques;
+    unsigned char *m_actual = nullptr; // the free room of the last block
+    qsizetype m_libre = 0;
     QHash<QString, int> m_indice; // a name returned twice: its last column
     QStringList m_nombres;
     quint64 m_serie;
@@ -47,26 +56,27 @@ class FilaImpresion
 {
 public:
     FilaImpresion() = default;
-    FilaImpresion(std::shared_ptr<ColumnasFila> columnas, QVariantList valores)
-        : m_columnas(std::move(columnas)), m_valores(std::move(valores)) {}
+    // A row of values by index of the reading's names.
+    FilaImpresion(std::shared_ptr<ColumnasFila> columnas, const QVariantList &valores);
     // A row of its own names (a row made by hand, a fixture).
     static FilaImpresion de(const QVariantMap &m);
 
     QVariant value(int i) const
     {
-        if (i < 0 || i >= m_valores.size()) return {};
-        if (i < m_pendientes.size() && m_pendientes.testBit(i)) convierta(i);
-        return m_valores.at(i);
+        if (i < 0 || i >= m_pos.size()) return {};
+        const quint16 p = m_pos.at(i);
+        return p ? m_valores.at(p - 1) : convierta(i);
     }
     QVariant value(const QString &nombre) const { return m_columnas ? value(m_columnas->indice(nombre)) : QVariant(); }
     QVariant value(const QString &nombre, const QVariant &si_no) const;
     bool contains(const QString &nombre) const;
     QVariant value(const ColumnaFila &c) const;
-    // The value of a name, added to the reading's names when new.
+    // The value of a name, added to the reading's names when new. The reference lasts until the
+    // row's next value is read or set.
     QVariant &operator[](const QString &nombre);
     QVariant &operator[](const ColumnaFila &c);
     void insert(const QString &nombre, const QVariant &v) { (*this)[nombre] = v; }
-    bool isEmpty() const { return m_valores.isEmpty(); }
+    bool isEmpty() const { return m_pos.isEmpty(); }
     const ColumnasFila *columnas() const { return m_columnas.get(); }
     // The row as name -> value (for what takes a map: the banded reports, the annexes).
     QVariantMap mapa() const;
@@ -76,11 +86,19 @@ public:
 
 private:
     QVariant &valor_en(int i);
-    void convierta(int i) const;
+    // The fetched value of column i (null past the fetched columns), and that value kept when
+    // converting it again would cost more than keeping it.
+    QVariant lectura(int i) const;
+    QVariant convierta(int i) const;
+    QVariant &guarde(int i, QVariant v) const;
     std::shared_ptr<ColumnasFila> m_columnas;
+    // The fetched values in the reading's store: per fetched column the offset of its bytes from
+    // here (0: null, or a blob read at fetch time), then the bytes.
+    const unsigned char *m_datos = nullptr;
+    // Per name of the reading this row has: 1 + the place of its value in m_valores, 0 when not
+    // kept (a number or a date is read from its bytes each time) or not set yet.
+    mutable QList<quint16> m_pos;
     mutable QVariantList m_valores;
-    QByteArray m_mensaje;              // the fetched message, while values are still in it
-    mutable QBitArray m_pendientes;    // the values not converted yet
 };
 
 // A column of the print rows read by index: the name is looked up on the first row of each

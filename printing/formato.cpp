@@ -38,8 +38,8 @@ QString s(const QVariant &v)
 
 std::optional<Formato> Formato::cargue(FbConnection &conn, int tipo, const QString &prefijo)
 {
-    // The layout's three reads in one read-only transaction (or the caller's).
-    FbTransaction lectura(conn, FbTransaction::ReadScope);
+    // The layout's three reads in the connection's kept read transaction (or the caller's).
+    FbTransaction lectura(conn, FbTransaction::KeptReadScope);
     const QVariantList r = conn.selectRow(
         QStringLiteral("SELECT FORM_IMPRE, FORM_NROITEMS, FORM_PAGINAS, FORM_ENTRELINEA, FORM_FONT, FORM_FSIZE, "
                        "FORM_PAPELAN, FORM_PAPELAL, FORM_PREFITE, FORM_PREFFE, FORM_HORIZ FROM FORMATOS "
@@ -110,6 +110,7 @@ std::optional<Formato> Formato::cargue(FbConnection &conn, int tipo, const QStri
 
 bool Formato::existe(FbConnection &conn, int tipo, const QString &prefijo)
 {
+    FbTransaction lectura(conn, FbTransaction::KeptReadScope);
     return conn.scalar(QStringLiteral("SELECT 1 FROM FORMATOS WHERE TIDO_COD = ? AND PREF_PRE = ?"), {tipo, prefijo}).isValid();
 }
 

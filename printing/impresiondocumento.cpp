@@ -149,6 +149,23 @@ Valor ImpresionDocumento::detalle(const QString &nombre, const ContextoImpresion
     return de(m_linea, nombre, f == 0 ? m_filas.at(c.fila) : m_otras.at(f - 1).at(c.fila));
 }
 
+ItemDetalle ImpresionDocumento::resuelva_detalle(const QString &nombre)
+{
+    const auto it = m_linea.constFind(nombre);
+    if (it == m_linea.constEnd()) return [](const ContextoImpresion &) { return Valor::nada(); };
+    const int f = fuente_de(nombre);
+    return [this, f, calculo = it.value()](const ContextoImpresion &c) {
+        if (c.fila < 0 || c.fila >= filas(f)) return Valor::nada();
+        return calculo(f == 0 ? m_filas.at(c.fila) : m_otras.at(f - 1).at(c.fila));
+    };
+}
+
+const FilaImpresion &ImpresionDocumento::fila_de(const QList<FilaImpresion> &filas, qsizetype i)
+{
+    static const FilaImpresion vacia;
+    return i >= 0 && i < filas.size() ? filas.at(i) : vacia;
+}
+
 void ImpresionDocumento::lea_contables(const QStringList &libros)
 {
     m_contables.clear();

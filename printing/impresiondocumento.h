@@ -30,6 +30,10 @@ public:
     int filas(int fuente) const override;
     int fuente_de(const QString &nombre) const override { return m_fuenteDe.value(nombre, 0); }
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // A registered line item resolved once a print (its row source and calculation). A kind that
+    // overrides detalle() overrides this too, at least with VocabularioDocumento's (detalle() on
+    // each row).
+    ItemDetalle resuelva_detalle(const QString &nombre) override;
     // The accounting blocks read by lea_contables: the posting lines of each book.
     int filas_contables(const QString &libro) override { return int(m_contables.value(libro).size()); }
     Valor contable(const QString &nombre, const ContextoImpresion &c) override;
@@ -82,6 +86,8 @@ protected:
     static Valor valor(Valor::Tipo tipo, const QVariant &v);
     static QString texto(const QVariant &v);
     static double numero(const FilaImpresion &fila, const QString &columna);
+    // Row i of rows, or an empty row when there is none (read in place, no copy).
+    static const FilaImpresion &fila_de(const QList<FilaImpresion> &filas, qsizetype i);
     // The sum of a column over the document's lines (not rounded).
     double suma_lineas(const QString &columna) const;
 

@@ -68,11 +68,12 @@ std::function<void()> TrabajoImpresion::contador_copias(FbConnection &conn, cons
 
 void TrabajoImpresion::lectura(FbConnection &conn, const std::function<void()> &dibujo)
 {
-    FbTransaction t(conn, FbTransaction::ReadScope);
+    FbTransaction t(conn, FbTransaction::KeptReadScope);
     dibujo();
 }
 
 QString TrabajoImpresion::nombre_copia(FbConnection &conn, int tipo, qint64 id)
 {
+    FbTransaction lectura(conn, FbTransaction::KeptReadScope);
     return conn.scalar(QStringLiteral("SELECT NOMBRE FROM NRO_COPIA(?, ?)"), {tipo, id}).toString();
 }

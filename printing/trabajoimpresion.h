@@ -53,8 +53,8 @@ public:
     static std::function<void()> contador_copias(FbConnection &conn, const QString &modulo, int tipo, qint64 id);
     // The copy name of a document (first column of NRO_COPIA); empty when there is none.
     static QString nombre_copia(FbConnection &conn, int tipo, qint64 id);
-    // Runs a drawing of a print in one read transaction of the connection: the lookups of every
-    // page read there instead of each in a transaction of its own.
+    // Runs a drawing of a print in the connection's kept read transaction: the lookups of every
+    // page read there instead of each in a transaction of its own, and no transaction is started.
     static void lectura(FbConnection &conn, const std::function<void()> &dibujo);
 
     static QString sin_formato() { return QStringLiteral("No se encontró el formato de impresión."); }

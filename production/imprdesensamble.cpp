@@ -44,7 +44,7 @@ double ImprDesensamble::suma(const QString &columna) const
 
 QString ImprDesensamble::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     // As the layouts and the print queue have always named it.
     return QStringLiteral("Desemsamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();

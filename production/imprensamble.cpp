@@ -54,14 +54,14 @@ double ImprEnsamble::suma(const QString &columna) const
 QString ImprEnsamble::titulo_paginas() const
 {
     // The pages are titled with two blanks before "No.", the print job with one.
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Ensamble  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
 QString ImprEnsamble::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Ensamble No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

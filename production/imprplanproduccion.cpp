@@ -88,6 +88,6 @@ QVariantList ImprPlanProduccion::parametros_filas() const
 
 QString ImprPlanProduccion::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return t("Orden Inventario  No. ") + f.value(t("PREF")).toString().trimmed() + f.value(t("NUMERO")).toString().trimmed();
 }

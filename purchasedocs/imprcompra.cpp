@@ -52,7 +52,7 @@ QString ImprCompra::hora_registro(FbConnection &conn, int tipo, qint64 id)
 
 QString ImprCompra::texto_qr() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREF")));

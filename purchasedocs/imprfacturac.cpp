@@ -51,7 +51,7 @@ void ImprFacturac::cargue_rango(const QString &primera, const QString &ultima)
 
 void ImprFacturac::cargue()
 {
-    FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the invoice's reads in one transaction
+    FbTransaction lectura(m_conn, FbTransaction::KeptReadScope); // the invoice's reads in one transaction
     lea_anulado();
     const QVariantList e = m_conn.selectRow(
         QStringLiteral("SELECT FACO_TRM, FACO_NRONDE, FACO_IMPTOS FROM FACTURAS_COMPRA WHERE FACO_ID = ?"), {m_id});

@@ -60,7 +60,7 @@ QString ImprNotaProv::archivo_nota() const
 
 QString ImprNotaProv::texto_qr() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Soporte;
     d.prefijo = texto(f.value(QStringLiteral("PREFIJO")));

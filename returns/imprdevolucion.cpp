@@ -223,7 +223,7 @@ bool ImprDevolucion::abra()
                                               QStringLiteral("PREVISUALIZAR IMPRESION DE DOCUMENTOS")) == QLatin1String("SI");
     modo_pruebas = NotaElectronica::modo_pruebas();
     if (!FbConnection::guarded([&] {
-            FbTransaction lectura(m_conn, FbTransaction::ReadScope); // the return's reads in one transaction
+            FbTransaction lectura(m_conn, FbTransaction::KeptReadScope); // the return's reads in one transaction
             m_anulada = m_conn.scalar(QStringLiteral("SELECT DEVT_ANULADO FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id})
                             .toString() == QLatin1String("S");
             const QString orden = orden_grupo && facturacion("DOCUMENTOS", "ORDENAR ITEMS POR CODIGO DE ARTICULO") == QLatin1String("GRUPO")
@@ -281,6 +281,7 @@ double ImprDevolucion::total() const { return ImpresionDocumento::numero(m_filas
 QString ImprDevolucion::cude() const
 {
     if (m_renderizando && m_cude) return *m_cude;
+    FbTransaction lectura(m_conn, FbTransaction::KeptReadScope);
     const QString c =
         m_conn.scalar(QStringLiteral("SELECT DEVT_NRONCE FROM DEVOLUCIONES_VENTAS WHERE DEVT_ID = ?"), {m_id}).toString().trimmed();
     if (m_renderizando) m_cude = c;
@@ -311,7 +312,7 @@ QString ImprDevolucion::archivo_pdf() const
 
 QString ImprDevolucion::texto_qr() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     const auto n = [&](const char *c) { return ImpresionDocumento::numero(f, QLatin1String(c)); };
     NotaElectronica::DatosQr d;
     d.documento = NotaElectronica::DocumentoQr::Nota;
@@ -334,7 +335,7 @@ QString ImprDevolucion::texto_qr() const
 
 Valor ImprDevolucion::encabezado_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
-    const FilaImpresion h = m_filas.value(0);
+    const FilaImpresion &h = fila_de(m_filas, 0);
     if (const Columna *col = busque_item(std::begin(encabezadoDevolucion), std::end(encabezadoDevolucion), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (nombre.startsWith(QLatin1String("SUMA TARIFA ")) || nombre.startsWith(QLatin1String("IVA TARIFA "))) {
@@ -382,7 +383,7 @@ Valor ImprDevolucion::encabezado_devolucion(const QString &nombre, const Context
 
 Valor ImprDevolucion::detalle_devolucion(const QString &nombre, const ContextoImpresion &c)
 {
-    const FilaImpresion f = m_filas.value(c.fila);
+    const FilaImpresion &f = fila_de(m_filas, c.fila);
     if (const Columna *col = busque_item(std::begin(detalleDevolucion), std::end(detalleDevolucion), nombre))
         return valor(col->tipo, f.value(QLatin1String(col->columna)));
     if (const Consulta *q = busque_item(std::begin(consultasDetalle), std::end(consultasDetalle), nombre)) {
@@ -444,7 +445,7 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
 {
     if (m_bodega.isEmpty()) return encabezado_devolucion(nombre, c);
     if (!itemsEncabezadoOrden().contains(nombre)) return Valor::nada();
-    const FilaImpresion h = m_filas.value(0);
+    const FilaImpresion &h = fila_de(m_filas, 0);
     const QVariant nit = h.value(QStringLiteral("NIT"));
     const auto de_cliente = [&](const char *sql) { return busque(QLatin1String(sql), {nit}); };
     if (nombre == QLatin1String("TERCERO NOMBRE")) {
@@ -485,11 +486,22 @@ Valor ImprDevolucion::encabezado(const QString &nombre, const ContextoImpresion 
     return v;
 }
 
+ItemDetalle ImprDevolucion::resuelva_detalle(const QString &nombre)
+{
+    // The return's column items read their row straight; its other names and a delivery
+    // order's ask detalle() on each row.
+    const Columna *col = m_bodega.isEmpty() ? busque_item(std::begin(detalleDevolucion), std::end(detalleDevolucion), nombre) : nullptr;
+    if (!col) return VocabularioDocumento::resuelva_detalle(nombre);
+    return [this, tipo = col->tipo, columna = ColumnaFila(QString::fromLatin1(col->columna))](const ContextoImpresion &c) {
+        return valor(tipo, columna.de(fila_de(m_filas, c.fila)));
+    };
+}
+
 Valor ImprDevolucion::detalle(const QString &nombre, const ContextoImpresion &c)
 {
     if (m_bodega.isEmpty()) return detalle_devolucion(nombre, c);
     if (!itemsDetalleOrden().contains(nombre)) return Valor::nada();
-    const FilaImpresion f = m_filas.value(c.fila);
+    const FilaImpresion &f = fila_de(m_filas, c.fila);
     if (nombre == QLatin1String("NOMBRE BODEGA ITEM"))
         return busque(QStringLiteral("SELECT BODE_NOM FROM BODEGA WHERE BODE_COD = ?"), {f.value(QStringLiteral("BODITEM"))});
     if (nombre == QLatin1String("STAND ITEM")) return valor(Valor::Texto, f.value(QStringLiteral("STAND")));

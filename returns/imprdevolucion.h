@@ -88,6 +88,7 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    ItemDetalle resuelva_detalle(const QString &nombre) override;
     int filas_contables(const QString &libro) override;
     Valor contable(const QString &nombre, const ContextoImpresion &c) override;
     OpcionesMotor opciones() const;

@@ -613,7 +613,7 @@ Valor ImprPedido::qr_articulo(FbConnection &conn, const FilaImpresion &f, const 
 
 Valor ImprPedido::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const FilaImpresion h = m_filas.value(0);
+    const FilaImpresion &h = fila_de(m_filas, 0);
     if (const Columna *col = hallar(std::begin(columnasEncabezado), std::end(columnasEncabezado), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     for (int i = 1; i <= 14; ++i) {

@@ -95,6 +95,8 @@ public:
     // The engine's questions.
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // Its own detail names: each row asks detalle().
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
     OpcionesMotor opciones() const;
 
     // Names of the two vocabularies (a header name is no line item and the reverse).

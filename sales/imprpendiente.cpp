@@ -155,7 +155,7 @@ bool ImprPendiente::imprima(bool *cerrar)
 
 Valor ImprPendiente::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const FilaImpresion h = m_filas.value(0);
+    const FilaImpresion &h = fila_de(m_filas, 0);
     if (const auto *col = columna_pendiente(std::begin(encabezadoPendiente), std::end(encabezadoPendiente), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (nombre == QLatin1String("SUMA DESCUENTOS ITEM")) return valor(Valor::Moneda, m_dtoit);

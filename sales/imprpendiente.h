@@ -33,6 +33,8 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // Its own detail names: each row asks detalle().
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
     OpcionesMotor opciones() const;
     // The pending lines add up to the pending balance, all the lines to the document's total.
     CifrasImpresion cifras() const override;

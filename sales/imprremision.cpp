@@ -409,7 +409,7 @@ ReglasEntrega ImprRemision::reglas() const
 
 Valor ImprRemision::encabezado(const QString &nombre, const ContextoImpresion &c)
 {
-    const FilaImpresion h = m_filas.value(0);
+    const FilaImpresion &h = fila_de(m_filas, 0);
     if (const ColumnaRemision *col = busque_item(std::begin(encabezadoRemision), std::end(encabezadoRemision), nombre))
         return valor(col->tipo, h.value(QLatin1String(col->columna)));
     if (const ConsultaRemision *q = busque_item(std::begin(consultasRemision), std::end(consultasRemision), nombre)) {

@@ -80,6 +80,8 @@ public:
 
     Valor encabezado(const QString &nombre, const ContextoImpresion &c) override;
     Valor detalle(const QString &nombre, const ContextoImpresion &c) override;
+    // Its own detail names: each row asks detalle().
+    ItemDetalle resuelva_detalle(const QString &nombre) override { return VocabularioDocumento::resuelva_detalle(nombre); }
     OpcionesMotor opciones() const;
 
     static QStringList nombres_encabezado();

@@ -34,7 +34,7 @@ ImprAjuste::ImprAjuste(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 
 QString ImprAjuste::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     // The print queue's name of an adjustment (two blanks before "No.").
     return QStringLiteral("Ajuste de Saldo  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();

@@ -24,7 +24,7 @@ ImprCambCosto::ImprCambCosto(FbConnection &conn, qint64 id) : ImpresionInventari
 
 QString ImprCambCosto::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Cambio de costo No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -27,7 +27,7 @@ ImprEntrada::ImprEntrada(FbConnection &conn, qint64 id) : ImpresionInventario(co
 
 QString ImprEntrada::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QString::fromUtf8("Entrada de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

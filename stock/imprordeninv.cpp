@@ -35,7 +35,7 @@ ImprOrdenInv::ImprOrdenInv(FbConnection &conn, qint64 id) : ImpresionInventario(
 
 QString ImprOrdenInv::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Orden Inventario  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -16,14 +16,14 @@ ImprReserva::ImprReserva(FbConnection &conn, qint64 id) : ImpresionInventario(co
 QString ImprReserva::titulo_paginas() const
 {
     // The pages are titled with two blanks before "No.", the print job with one.
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Reserva  No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 
 QString ImprReserva::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QString::fromUtf8("Reserva de mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

@@ -36,7 +36,7 @@ ImprSalida::ImprSalida(FbConnection &conn, qint64 id) : ImpresionInventario(conn
 
 QString ImprSalida::documento() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return f.value(QStringLiteral("PREF")).toString().trimmed() + f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }
 

@@ -50,7 +50,7 @@ ImprTraslado::ImprTraslado(FbConnection &conn, qint64 id) : ImpresionInventario(
 
 QString ImprTraslado::titulo() const
 {
-    const FilaImpresion f = m_filas.value(0);
+    const FilaImpresion &f = fila_de(m_filas, 0);
     return QStringLiteral("Trasferencia mercancía No. ") + f.value(QStringLiteral("PREF")).toString().trimmed() +
            f.value(QStringLiteral("NUMERO")).toString().trimmed();
 }

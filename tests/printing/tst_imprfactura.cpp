@@ -114,6 +114,63 @@ private slots:
                      qPrintable(it.key() + QLatin1Char('=') + filas.first().value(it.key()).toString()));
     }
 
+    // The rows of a reading: values by index, by name and by column handle, nulls, texts of every
+    // length, a name returned twice, the blob read at fetch; rows of a message too large for the
+    // compact copy keep it whole and read the same.
+    void filasDeUnaLectura_data()
+    {
+        QTest::addColumn<int>("ancho");
+        QTest::newRow("compacta") << 40;
+        QTest::newRow("mensaje entero") << 30000;
+    }
+    void filasDeUnaLectura()
+    {
+        QFETCH(int, ancho);
+        const QString sql = QStringLiteral(
+            "SELECT CAST(T AS VARCHAR(%1)) AS TEXTO, CAST(NULL AS INTEGER) AS NADA, CAST('ab' AS CHAR(5)) AS FIJO, "
+            "CAST(K * 1.5 AS NUMERIC(9, 2)) AS MONTO, DATEADD(K DAY TO DATE '2026-02-03') AS FECHA, "
+            "CAST(T AS BLOB SUB_TYPE TEXT) AS MEMO, K AS N, K + 10 AS N, CAST(LPAD('', K * 7, 'x') AS VARCHAR(%1)) AS LARGO, "
+            "CAST(LPAD('', K * 9, 'y') AS VARCHAR(%1)) AS OTRO FROM (SELECT 'uno' AS T, 1 AS K FROM RDB$DATABASE UNION ALL "
+            "SELECT '', 2 FROM RDB$DATABASE UNION ALL SELECT CAST(NULL AS VARCHAR(3)), 3 FROM RDB$DATABASE) ORDER BY K").arg(ancho);
+        QList<FilaImpresion> filas = FilaImpresion::lea(dm->Velmora, sql, {});
+        QCOMPARE(filas.size(), 3);
+        const QList<QVariant> textos{QStringLiteral("uno"), QString(), QVariant()};
+        const ColumnaFila largo(QStringLiteral("LARGO"));
+        for (int k = 0; k < 3; ++k) {
+            const FilaImpresion &f = filas.at(k);
+            QCOMPARE(f.value(QStringLiteral("TEXTO")).isNull(), k == 2);
+            QCOMPARE(f.value(QStringLiteral("TEXTO")).toString(), textos.at(k).toString());
+            QVERIFY(f.value(QStringLiteral("NADA")).isNull());
+            QVERIFY(f.contains(QStringLiteral("NADA")));
+            QCOMPARE(f.value(QStringLiteral("FIJO")).toString(), QStringLiteral("ab"));
+            QCOMPARE(f.value(QStringLiteral("MONTO")).toDouble(), 1.5 * (k + 1));
+            QCOMPARE(f.value(QStringLiteral("FECHA")).toDate(), QDate(2026, 2, 4 + k));
+            QCOMPARE(f.value(QStringLiteral("MEMO")).isNull(), k == 2);
+            QCOMPARE(f.value(QStringLiteral("MEMO")).toString(), textos.at(k).toString());
+            QCOMPARE(f.value(6).toInt(), k + 1);
+            QCOMPARE(f.value(QStringLiteral("N")).toInt(), k + 11);
+            QCOMPARE(f.value(largo).toString(), QString(7 * (k + 1), QLatin1Char('x')));
+            QCOMPARE(f.value(QStringLiteral("OTRO")).toString(), QString(9 * (k + 1), QLatin1Char('y')));
+            QCOMPARE(f.value(QStringLiteral("NO HAY"), 5).toInt(), 5);
+        }
+        // Read through the writing access, a fetched value is the fetched one; a copy is a row of
+        // its own; a name set on one row reads null on the others.
+        FilaImpresion &f = filas[0];
+        QCOMPARE(f[QStringLiteral("OTRO")].toString(), QStringLiteral("yyyyyyyyy"));
+        FilaImpresion copia = f;
+        copia[QStringLiteral("TEXTO")] = QStringLiteral("otro");
+        f[QStringLiteral("NUEVO")] = 42;
+        QCOMPARE(f.value(QStringLiteral("TEXTO")).toString(), QStringLiteral("uno"));
+        QCOMPARE(copia.value(QStringLiteral("TEXTO")).toString(), QStringLiteral("otro"));
+        QCOMPARE(f.value(QStringLiteral("NUEVO")).toInt(), 42);
+        QVERIFY(filas.at(1).value(QStringLiteral("NUEVO")).isNull());
+        const QVariantMap m = f.mapa();
+        QCOMPARE(m.value(QStringLiteral("N")).toInt(), 11);
+        QCOMPARE(m.value(QStringLiteral("LARGO")).toString(), QStringLiteral("xxxxxxx"));
+        QCOMPARE(m.value(QStringLiteral("NUEVO")).toInt(), 42);
+        QVERIFY(m.contains(QStringLiteral("NADA")));
+    }
+
     // Thirty lines on a layout of ten: three pages, the header on each, the carry word on the
     // first two, the closing items and the accounting block once, on the last.
     void treintaLineasEnTresPaginas()
