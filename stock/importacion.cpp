@@ -272,7 +272,7 @@ public:
         QHash<QString, QVariantList> leidos;
         leidos.reserve(codigos.size());
         for (const QString &c : std::as_const(codigos)) leidos.insert(c, {});
-        try {
+        const std::optional<QString> error = FbConnection::refusal([&] {
             FbQuery &q = sentencia(m_anticipo, texto_anticipo());
             q.bindAll(parametros);
             q.open();
@@ -280,10 +280,8 @@ public:
                 const QVariantList &f = q.row();
                 leidos[codigos.value(f.value(0).toInt())] = {f.value(1), f.value(2)};
             }
-        } catch (const DbError &) {
-            return;
-        }
-        m_anticipados = std::move(leidos);
+        });
+        if (!error) m_anticipados = std::move(leidos);
     }
 
     bool linea(const Valores &valores, QString &actual) override
