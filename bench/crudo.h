@@ -2,10 +2,13 @@
 // The bare client's side of the benchmarks: rows of a table read back as the client's messages,
 // changed in place and inserted again with one prepare per table, one execute per row and one
 // transaction, so the same triggers write the same rows as the program did; and the cursors a
-// path of the program opened, recorded from the data-access layer and replayed.
+// path of the program opened, recorded from the data-access layer and replayed. Like the
+// data-access layer, the bare client clears the vector registers' upper halves before its client
+// calls (fbCleanVectorState), so neither side pays the engine's penalty for them.
 
 #include "platform/fbconnection.h"
 #include "platform/fbobservador.h"
+#include "platform/fbstatus_p.h"
 
 #include <firebird/Interface.h>
 #include <QElapsedTimer>
@@ -81,6 +84,7 @@ inline ITransaction *transaccion_escritura(FbConnection &c, ThrowStatusWrapper &
 {
     const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_wait};
+    fbCleanVectorState();
     return c.attachment()->startTransaction(&st, sizeof tpb, tpb);
 }
 
@@ -98,6 +102,7 @@ inline double inserte_crudo(FbConnection &c, const std::vector<FilasCrudas *> &t
         const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(f->tabla, f->columnas.join(QLatin1Char(',')), marcas.join(QLatin1Char(',')))
                                    .toLatin1();
+        fbCleanVectorState();
         IStatement *stmt = c.attachment()->prepare(&st, tra, 0, sql.constData(), 3, 0);
         for (auto &m : f->filas) stmt->execute(&st, tra, f->meta, m.data(), nullptr, nullptr);
         stmt->free(&st);
@@ -143,6 +148,7 @@ public:
     {
         static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                             isc_tpb_wait};
+        fbCleanVectorState();
         return m_att->startTransaction(&m_st, sizeof tpb, tpb);
     }
     void termine(ITransaction *tra) { tra->commit(&m_st); }
@@ -153,6 +159,7 @@ public:
         for (const Cursor &s : cursores) {
             IStatement *stmt = m_preparadas.value(s.sql);
             if (!stmt) {
+                fbCleanVectorState();
                 stmt = m_att->prepare(&m_st, tra, 0, s.sql.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
                 m_preparadas.insert(s.sql, stmt);
                 IMessageMetadata *out = stmt->getOutputMetadata(&m_st);
@@ -160,6 +167,7 @@ public:
                 out->release();
             }
             std::vector<unsigned char> &buf = m_salidas[s.sql];
+            fbCleanVectorState(); // after the lookups by text
             IResultSet *rs = stmt->openCursor(&m_st, tra, s.entrada,
                                               s.entrada ? const_cast<unsigned char *>(s.mensaje.data()) : nullptr, nullptr, 0);
             while (rs->fetchNext(&m_st, buf.data()) == IStatus::RESULT_OK) ++filas;

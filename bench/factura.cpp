@@ -20,6 +20,7 @@
 #include "platform/dialogservice.h"
 #include "platform/fbenvironment.h"
 #include "platform/fbobservador.h"
+#include "platform/fbstatus_p.h"
 #include "invoicing/imprfactura.h"
 #include "printing/sistemareporte.h"
 #include "purchasedocs/imprfacturac.h"
@@ -99,6 +100,7 @@ void cuente(const char *que, const std::function<void()> &imprima)
 // Rows the bare client fetches from a statement without parameters, in the transaction.
 int cursor(IAttachment *att, ITransaction *tra, const char *sql)
 {
+    fbCleanVectorState(); // as the data-access layer does before its client calls
     ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
     IStatement *stmt = att->prepare(&st, tra, 0, sql, 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata *meta = stmt->getOutputMetadata(&st);
@@ -166,6 +168,7 @@ int main(int argc, char **argv)
     auto base = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        fbCleanVectorState();
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
         leidas = cursor(dm.Velmora.attachment(), tra, filas.constData());
         cursor(dm.Velmora.attachment(), tra, contables.constData());
@@ -224,6 +227,7 @@ int main(int argc, char **argv)
     auto base_dev = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        fbCleanVectorState();
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
         leidas_dev = cursor(dm.Velmora.attachment(), tra, filas_dev.constData());
         cursor(dm.Velmora.attachment(), tra, libro_c.constData());
@@ -283,6 +287,7 @@ int main(int argc, char **argv)
     auto base_compra = [&](bool directo) {
         ThrowStatusWrapper st(fb_get_master_interface()->getStatus());
         const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version};
+        fbCleanVectorState();
         ITransaction *tra = dm.Velmora.attachment()->startTransaction(&st, sizeof tpb, tpb);
         leidas_compra = cursor(dm.Velmora.attachment(), tra, filas_compra.constData());
         cursor(dm.Velmora.attachment(), tra, compra_c.constData());

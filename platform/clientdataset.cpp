@@ -4,6 +4,9 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <mutex>
+
 ClientDataSet::ClientDataSet(QObject *parent, FbConnection *conn) : QObject(parent), m_conn(conn) {}
 
 ClientDataSet::~ClientDataSet()
@@ -78,7 +81,7 @@ void ClientDataSet::open()
         }
         m_dbColumns = m_fields.size();
         m_columns = m_query->columns();
-        m_slotSize = (size_t(m_query->messageLength()) + 7) & ~size_t(7);
+        m_slotSize = std::max<size_t>(8, (size_t(m_query->messageLength()) + 7) & ~size_t(7));
         for (int i = 0; i < m_calcNames.size(); ++i) {
             DsField f;
             f.name = m_calcNames[i];
@@ -127,16 +130,65 @@ void ClientDataSet::refresh()
     if (pos > 0) setRecNo(pos);
 }
 
-// The next free message of the current packet; a full packet is kept and a new one started,
+namespace {
+// Fetched messages live in blocks of one size. A closed dataset gives its blocks to a small
+// shared stock and the next one to fetch takes them again: memory already mapped, instead of new
+// pages the system must map and clear on first touch (one fault for every 4 KB written).
+constexpr size_t kBlockBytes = 256 * 1024;
+constexpr size_t kStockBlocks = 32; // at most 8 MB kept idle
+
+struct BlockStock
+{
+    std::mutex mutex;
+    std::vector<unsigned char *> idle;
+};
+
+// Never destroyed: a dataset that outlives the other statics still gives its blocks back.
+BlockStock &blockStock()
+{
+    static BlockStock *s = new BlockStock;
+    return *s;
+}
+} // namespace
+
+ClientDataSet::Block::Block(size_t bytes) : size(std::max(bytes, kBlockBytes))
+{
+    if (size == kBlockBytes) {
+        BlockStock &s = blockStock();
+        std::lock_guard g(s.mutex);
+        if (!s.idle.empty()) {
+            data = s.idle.back();
+            s.idle.pop_back();
+            return;
+        }
+    }
+    data = new unsigned char[size];
+}
+
+ClientDataSet::Block::~Block()
+{
+    if (!data) return;
+    if (size == kBlockBytes) {
+        BlockStock &s = blockStock();
+        std::lock_guard g(s.mutex);
+        if (s.idle.size() < kStockBlocks) {
+            s.idle.push_back(data);
+            return;
+        }
+    }
+    delete[] data;
+}
+
+// The next free message of the current block; a full block is kept and a new one started,
 // so a row's message never moves while the dataset is open.
 unsigned char *ClientDataSet::messageSlot()
 {
     if (m_slotsLeft == 0) {
-        m_packetSlots = m_packet > 0 ? m_packet : 1000;
-        m_packets.emplace_back(new unsigned char[m_slotSize * size_t(m_packetSlots)]);
+        m_packets.emplace_back(m_slotSize);
+        m_packetSlots = int(m_packets.back().size / m_slotSize);
         m_slotsLeft = m_packetSlots;
     }
-    return m_packets.back().get() + m_slotSize * size_t(m_packetSlots - m_slotsLeft);
+    return m_packets.back().data + m_slotSize * size_t(m_packetSlots - m_slotsLeft);
 }
 
 QVariant ClientDataSet::cell(const Row &r, int col) const

@@ -22,6 +22,7 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FbConnection;
@@ -170,6 +171,7 @@ private:
         const unsigned char *msg = nullptr;
         RowStatus status = Unmodified;
     };
+    friend class QTypeInfo<Row>;
     struct Detail
     {
         ClientDataSet *ds;
@@ -218,8 +220,21 @@ private:
     std::unique_ptr<FbQuery> m_query;
     QVector<FbColumn> m_columns; // layout of the fetched messages
     bool m_whereAll = false;
-    std::vector<std::unique_ptr<unsigned char[]>> m_packets; // kept until close: rows point into them
+    // Blocks of fetched messages, kept until close: rows point into them.
+    struct Block
+    {
+        unsigned char *data = nullptr;
+        size_t size = 0;
+        Block(size_t bytes);
+        Block(Block &&o) noexcept : data(std::exchange(o.data, nullptr)), size(o.size) {}
+        Block &operator=(Block &&) = delete;
+        ~Block();
+    };
+    std::vector<Block> m_packets;
     size_t m_slotSize = 0;
     int m_slotsLeft = 0;
     int m_packetSlots = 0;
 };
+
+// Rows move as bytes when the row list grows (their lists are themselves relocatable).
+Q_DECLARE_TYPEINFO(ClientDataSet::Row, Q_RELOCATABLE_TYPE);

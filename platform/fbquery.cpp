@@ -187,10 +187,12 @@ namespace {
 const unsigned char kTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                               isc_tpb_rec_version, isc_tpb_wait};
 
+// Firebird counts days from 1858-11-17, the Julian day 2400001.
+constexpr qint64 kIscEpochJulianDay = 2400001;
+
 QDate fromIscDate(ISC_DATE d)
 {
-    // Firebird counts days from 1858-11-17.
-    return QDate(1858, 11, 17).addDays(d);
+    return QDate::fromJulianDay(kIscEpochJulianDay + d);
 }
 
 ISC_DATE toIscDate(const QDate &d)
@@ -200,7 +202,7 @@ ISC_DATE toIscDate(const QDate &d)
 
 QTime fromIscTime(ISC_TIME t)
 {
-    return QTime(0, 0).addMSecs(int(t / 10));
+    return QTime::fromMSecsSinceStartOfDay(int(t / 10 % 86400000));
 }
 
 ISC_TIME toIscTime(const QTime &t)
@@ -349,6 +351,7 @@ struct FbQuery::Impl
     // One fetch into buf; a failure comes back as DbError.
     bool fetch(unsigned char *buf)
     {
+        fbCleanVectorState(); // the caller's code between rows may have used them again
         try {
             return rs->fetchNext(&fetchWrapper(), buf) == IStatus::RESULT_OK;
         } catch (const Firebird::FbException &e) {
@@ -766,12 +769,15 @@ bool FbQuery::next()
     try {
         got = d->fetch(d->outBuf.data());
         if (got) {
-            m_row = QVariantList();
-            m_row.reserve(m_columns.size());
+            // The last row's list serves again unless a caller kept a copy or took it.
+            const qsizetype n = m_columns.size();
+            if (m_row.size() != n || !m_row.isDetached()) m_row = QVariantList(n);
+            QVariant *v = m_row.data();
             bool blobs = false;
-            for (int i = 0; i < m_columns.size(); ++i) {
-                blobs = blobs || m_columns[i].blob();
-                m_row.append(m_columns[i].blob() ? QVariant() : decodeScalar(m_columns[i], d->outBuf.data()));
+            for (qsizetype i = 0; i < n; ++i) {
+                const FbColumn &c = m_columns[i];
+                blobs = blobs || c.blob();
+                v[i] = c.blob() ? QVariant() : decodeScalar(c, d->outBuf.data());
             }
             // Blobs are opened through the client: only a row that has one pays for the call.
             if (blobs)

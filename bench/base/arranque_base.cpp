@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
+#include "platform/fbstatus_p.h"
 #endif
 
 using namespace Firebird;
@@ -28,6 +29,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int n = 1;
     QApplication app(n, argv);
+    // Qt's start leaves the vector registers' upper halves in use; the program clears them before
+    // its client calls, and so does its floor.
+    fbCleanVectorState();
 #endif
     IMaster *master = fb_get_master_interface();
     ThrowStatusWrapper st(master->getStatus());

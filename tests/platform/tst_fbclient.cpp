@@ -554,6 +554,42 @@ private slots:
         QCOMPARE(ds.rowValue(6, 1).toString(), QStringLiteral("fila 7 ñ"));
     }
 
+    // Rows keep their fetched messages while other datasets open and close: the memory a closed
+    // dataset gives back serves the next one, never the rows of one still open (8 KB messages, so
+    // each dataset spans several blocks).
+    void datasetsReuseTheMemoryOfClosedOnesOnly()
+    {
+        const QString sql = QStringLiteral(
+            "SELECT ARTI_COD, CAST(ARTI_COD || '%1' AS VARCHAR(8000)) AS LARGO FROM ARTICULO ORDER BY ARTI_COD");
+        auto check = [](const ClientDataSet &ds, const QString &tag) {
+            QCOMPARE(ds.recordCount(), 50);
+            for (int r = 0; r < ds.recordCount(); ++r)
+                QCOMPARE(ds.rowValue(r, 1).toString(), ds.rowValue(r, 0).toString() + tag);
+        };
+        ClientDataSet a(nullptr, conn.get());
+        a.setCommandText(sql.arg(QStringLiteral("a")));
+        a.setPacketRecords(20);
+        a.open();
+        a.fetchAll();
+        for (int round = 0; round < 3; ++round) {
+            ClientDataSet b(nullptr, conn.get());
+            b.setCommandText(sql.arg(QStringLiteral("b%1").arg(round)));
+            b.open();
+            b.fetchAll();
+            {
+                ClientDataSet c(nullptr, conn.get());
+                c.setCommandText(sql.arg(QStringLiteral("c%1").arg(round)));
+                c.open();
+                c.fetchAll();
+                check(c, QStringLiteral("c%1").arg(round));
+            }
+            b.refresh();
+            b.fetchAll();
+            check(b, QStringLiteral("b%1").arg(round));
+        }
+        check(a, QStringLiteral("a"));
+    }
+
     // A row that fails to fetch: the fetch events close as before, the error reaches the caller,
     // and the rows fetched before it stay readable.
     void datasetFetchErrorKeepsEarlierRows()
