@@ -218,7 +218,8 @@ int main(int argc, char **argv)
         ITransaction *lectura = reproduccion.inicie();
         const long filas_chequeos = reproduccion.abra(chequeos, lectura);
         reproduccion.termine(lectura);
-        const double chequeos_ms = t.nsecsElapsed() / 1e6 + inserte_crudo(dm.Velmora, {&cab, &det});
+        const double solo_chequeos_ms = t.nsecsElapsed() / 1e6;
+        const double chequeos_ms = solo_chequeos_ms + inserte_crudo(dm.Velmora, {&cab, &det});
         t_saldos.push_back(saldos_ms);
         t_crudo_saldos.push_back(crudo_saldos_ms);
         t_chequeos.push_back(chequeos_ms);
@@ -227,9 +228,9 @@ int main(int argc, char **argv)
         std::printf("round %d: opening stock of %d lines read, checked and saved as one entry, %.2f statements a line "
                     "%.0f ms | bare client, the same header and %zu line rows, same triggers, each statement prepared "
                     "once, one transaction %.0f ms | ratio %.2f | bare client asking first the lines' %zu checks "
-                    "(%ld rows) the import asks, then the same rows %.0f ms, ratio %.2f | peak %.0f MB\n",
+                    "(%ld rows) the import asks (%.0f ms), then the same rows %.0f ms, ratio %.2f | peak %.0f MB\n",
                     ronda, lineas_saldos, double(sentencias) / lineas_saldos, saldos_ms, det.filas.size(),
-                    crudo_saldos_ms, pares_saldos.back(), chequeos.size(), filas_chequeos, chequeos_ms,
+                    crudo_saldos_ms, pares_saldos.back(), chequeos.size(), filas_chequeos, solo_chequeos_ms, chequeos_ms,
                     pares_chequeos.back(), pico_memoria_mb());
         std::fflush(stdout);
     }

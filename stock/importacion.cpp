@@ -157,6 +157,9 @@ public:
     QString nombre(const QString &dato) const { return nombres.value(dato, dato); }
     // False when the line was dropped without storing anything.
     virtual bool linea(const Valores &v, QString &actual) = 0;
+    // The values of the lines about to be loaded, before the first of them: a loader may read
+    // ahead in one call what each of them would ask the database.
+    virtual void anticipe(const QList<const Valores *> &) {}
     TImportacionInventario::Resultado *resultado = nullptr;
 
 protected:
@@ -245,6 +248,42 @@ public:
         for (const QString &d : propios()) m_solo_columnas = m_solo_columnas && m_columnas.contains(d);
     }
 
+    // The stored description and unit of the block's article codes, in one call. A line takes the
+    // answer for its code unless this run wrote that code's rows since (or the call failed: a code
+    // the statement cannot take); then it asks its own, as every line did.
+    void anticipe(const QList<const Valores *> &lineas) override
+    {
+        m_anticipados.clear();
+        m_escritos.clear();
+        QStringList codigos;
+        QSet<QString> vistos;
+        for (const Valores *v : lineas) {
+            QString codigo;
+            for (const auto &[dato, valor] : *v)
+                if (dato == QLatin1String("ARTI_COD")) codigo = valor;
+            codigo = codigo.trimmed();
+            if (codigo.isEmpty() || vistos.contains(codigo) || codigos.size() == kAnticipo) continue;
+            vistos.insert(codigo);
+            codigos << codigo;
+        }
+        if (codigos.isEmpty()) return;
+        QVariantList parametros(kAnticipo); // the unused ones null: no article
+        for (int i = 0; i < codigos.size(); ++i) parametros[i] = codigos[i];
+        QHash<QString, QVariantList> leidos;
+        leidos.reserve(codigos.size());
+        for (const QString &c : std::as_const(codigos)) leidos.insert(c, {});
+        const std::optional<QString> error = FbConnection::refusal([&] {
+            FbQuery &q = sentencia(m_anticipo, texto_anticipo());
+            q.bindAll(parametros);
+            q.open();
+            while (q.next()) {
+                const QVariantList &f = q.row();
+                leidos[codigos.value(f.value(0).toInt())] = {f.value(1), f.value(2)};
+            }
+        });
+        if (!error) m_anticipados = std::move(leidos);
+    }
+
     bool linea(const Valores &valores, QString &actual) override
     {
         static const QString precio = QStringLiteral("ARTI_PRECIO");
@@ -272,8 +311,11 @@ public:
         if (codigo.isEmpty()) return false;
         QString descripcion = a.value(QStringLiteral("ARTI_DES")).toString();
         QString und = a.value(QStringLiteral("ARTI_UNIDAD")).toString();
+        const auto anticipado = m_escritos.contains(codigo) ? m_anticipados.cend() : m_anticipados.constFind(codigo);
         const QVariantList guardado =
-            fila(m_guardado, QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
+            anticipado != m_anticipados.cend()
+                ? *anticipado
+                : fila(m_guardado, QStringLiteral("SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = ?"), {codigo});
         QList<Escritura> escrituras;
         QString prefijo_tomado;
         qint64 numero_tomado = 0;
@@ -320,6 +362,7 @@ public:
             unidad.insert(QStringLiteral("ARTI_COD"), codigo);
             escrituras << Escritura{QStringLiteral("UNIDAD_ARTICULO"), unidad};
         }
+        if (!escrituras.isEmpty()) m_escritos.insert(codigo);
         escriba(escrituras);
         // A number is taken only by a stored article.
         if (!prefijo_tomado.isNull()) m_ultimos.insert(prefijo_tomado, numero_tomado);
@@ -328,6 +371,23 @@ public:
 
 private:
     static inline const QString kTiva = QStringLiteral("TAIV_COD");
+    // The codes one read-ahead asks: each the same query a line asks, the answers numbered by code.
+    static constexpr int kAnticipo = 64;
+    static QString texto_anticipo()
+    {
+        QStringList entrada, cuerpo;
+        for (int i = 0; i < kAnticipo; ++i) {
+            entrada << QStringLiteral("C%1 TYPE OF COLUMN ARTICULO.ARTI_COD = ?").arg(i);
+            cuerpo << QStringLiteral("I = %1; FOR SELECT ARTI_DES, ARTI_UNIDAD FROM ARTICULO WHERE ARTI_COD = :C%1 INTO :D, :U "
+                                     "DO SUSPEND;")
+                          .arg(i);
+        }
+        return QStringLiteral("EXECUTE BLOCK (") + entrada.join(QStringLiteral(", ")) +
+               QStringLiteral(") RETURNS (I INTEGER, D TYPE OF COLUMN ARTICULO.ARTI_DES, U TYPE OF COLUMN ARTICULO.ARTI_UNIDAD) "
+                              "AS BEGIN ") +
+               cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END");
+    }
+
     // The article's own columns a line may give.
     static const QStringList &propios()
     {
@@ -378,6 +438,9 @@ private:
     const QHash<QString, Clase> m_clases, m_clases_unidad; // of ARTICULO's and UNIDAD_ARTICULO's columns
     const QVariantMap m_base;                              // what a new article takes when the file says nothing
     std::unique_ptr<FbQuery> m_guardado;                    // the line's article as stored
+    std::unique_ptr<FbQuery> m_anticipo;                    // the block's articles as stored
+    QHash<QString, QVariantList> m_anticipados;             // code -> its stored row (empty: none), read ahead
+    QSet<QString> m_escritos;                               // codes whose rows this run wrote since
 };
 
 class CargaGrupos : public Cargador
@@ -440,7 +503,8 @@ public:
           m_incluido(fdm->configuracion(QStringLiteral("FACTURACION"), QStringLiteral("ARTICULOS"),
                                         QStringLiteral("IMPOCONSUMO INCLUIDO EN EL PRECIO BASE DE VENTA ANTES DE IVA")) ==
                      QLatin1String("SI")),
-          m_clases(clases(QStringLiteral("ENTRADAS_DETALLE")))
+          m_clases(clases(QStringLiteral("ENTRADAS_DETALLE"))),
+          m_base{{"BODE_COD", d.bodega}, {"ENDE_ANULADO", "N"}, {"ENDE_TRANSMIT", "N"}, {"ENDE_CANT", 0.0}, {"ENDE_COSTO", 0.0}}
     {
     }
 
@@ -448,8 +512,8 @@ public:
     {
         static const QSet<QString> propios{"ENDE_CANT",  "ENDE_UNIDAD", "ENDE_COSTO", "ENDE_CONSUMO", "BODE_COD",
                                            "ENDE_LOTE",  "LOTE_VENCE",  "ENDE_STAND"};
-        QVariantMap l{{"ENDE_ITEM", int(lineas.size()) + 1}, {"BODE_COD", m_doc.bodega}, {"ENDE_ANULADO", "N"},
-                      {"ENDE_TRANSMIT", "N"}, {"ENDE_CANT", 0.0}, {"ENDE_COSTO", 0.0}};
+        QVariantMap l = m_base;
+        l.insert(QStringLiteral("ENDE_ITEM"), int(lineas.size()) + 1);
         QString codigo_archivo;
         for (const auto &[dato, valor] : valores) {
             if (dato == QLatin1String("TERC_NIT")) nit = valor;
@@ -515,6 +579,7 @@ private:
     TImportacionInventario::Documento m_doc;
     bool m_incluido;
     const QHash<QString, Clase> m_clases; // of ENTRADAS_DETALLE's columns
+    const QVariantMap m_base;             // what every line takes unless the file says otherwise
 };
 
 // The save of the imported entry: as every entry's (number checked inside the save and
@@ -669,51 +734,81 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
         // reads here (one kept read transaction); its entry is written at the end.
         std::unique_ptr<FbTransaction> t = std::make_unique<FbTransaction>(
             c, saldos ? FbTransaction::KeptReadScope : FbTransaction::Scope);
+        // The entry's lines are checked at one moment, the document's.
+        std::optional<TfdmArt::MomentoDocumento> momento;
+        if (saldos && fdmart) momento.emplace(*fdmart);
         const std::optional<bool> leido = FbConnection::guarded([&]() -> bool {
-            Delimitado::Linea l;
-            while (lector.siguiente(l)) {
-                if (lector.leidos() >= siguiente_aviso) {
-                    siguiente_aviso = lector.leidos() + paso;
-                    if (progreso) progreso(int(lector.leidos() * 100 / tamano), actual);
-                    if (cancelar && cancelar()) {
-                        r.cancelado = true;
-                        return false; // the transaction rolls back
+            // The lines come in blocks, so a loader may read ahead what they will ask.
+            struct Leida
+            {
+                Delimitado::Linea linea;
+                qint64 leidos = 0;
+                Cargador::Valores valores;
+            };
+            constexpr int kBloque = 64;
+            QList<Leida> bloque;
+            bloque.reserve(kBloque);
+            for (bool fin = false; !fin;) {
+                bloque.clear();
+                while (bloque.size() < kBloque) {
+                    Leida x;
+                    if (!lector.siguiente(x.linea)) {
+                        fin = true;
+                        break;
                     }
+                    x.leidos = lector.leidos();
+                    if (x.linea.estado == Delimitado::Linea::Bien)
+                        for (const Mapeo &m : std::as_const(activos)) {
+                            QString valor = x.linea.campo(m.columna);
+                            if (!valor.isEmpty()) x.valores << qMakePair(m.dato, std::move(valor));
+                        }
+                    bloque << std::move(x);
                 }
-                ++r.leidas;
-                if (l.estado != Delimitado::Linea::Bien) {
-                    r.rechazos << Rechazo{l.numero, motivo_lector(l.estado)};
-                    malas = true;
-                    continue;
-                }
-                Cargador::Valores v;
-                for (const Mapeo &m : std::as_const(activos)) {
-                    const QString valor = l.campo(m.columna);
-                    if (!valor.isEmpty()) v << qMakePair(m.dato, valor);
-                }
-                if (saldos) {
-                    try {
-                        if (cargador->linea(v, actual)) ++r.guardadas;
-                    } catch (const CargaSaldos::Desconocido &d) {
-                        r.rechazos << Rechazo{l.numero, QStringLiteral("Código de articulo no existe ") + d.codigo};
-                    } catch (const Conversion &e) {
-                        r.rechazos << Rechazo{l.numero, e.motivo};
+                QList<const Cargador::Valores *> adelante;
+                for (const Leida &x : std::as_const(bloque))
+                    if (x.linea.estado == Delimitado::Linea::Bien) adelante << &x.valores;
+                if (!adelante.isEmpty()) cargador->anticipe(adelante);
+                for (const Leida &x : std::as_const(bloque)) {
+                    const Delimitado::Linea &l = x.linea;
+                    if (x.leidos >= siguiente_aviso) {
+                        siguiente_aviso = x.leidos + paso;
+                        if (progreso) progreso(int(x.leidos * 100 / tamano), actual);
+                        if (cancelar && cancelar()) {
+                            r.cancelado = true;
+                            return false; // the transaction rolls back
+                        }
+                    }
+                    ++r.leidas;
+                    if (l.estado != Delimitado::Linea::Bien) {
+                        r.rechazos << Rechazo{l.numero, motivo_lector(l.estado)};
                         malas = true;
+                        continue;
                     }
-                    continue;
-                }
-                const qsizetype nuevos = r.articulos_nuevos.size();
-                try {
-                    // The line's one write statement fails whole: nothing of it stays.
-                    if (const std::optional<QString> error = FbConnection::refusal([&] {
+                    const Cargador::Valores &v = x.valores;
+                    if (saldos) {
+                        try {
                             if (cargador->linea(v, actual)) ++r.guardadas;
-                        })) {
-                        r.articulos_nuevos.resize(nuevos);
-                        r.rechazos << Rechazo{l.numero, fdm->traduzca_error(*error, nullptr, false)};
+                        } catch (const CargaSaldos::Desconocido &d) {
+                            r.rechazos << Rechazo{l.numero, QStringLiteral("Código de articulo no existe ") + d.codigo};
+                        } catch (const Conversion &e) {
+                            r.rechazos << Rechazo{l.numero, e.motivo};
+                            malas = true;
+                        }
+                        continue;
                     }
-                } catch (const Conversion &e) {
-                    r.articulos_nuevos.resize(nuevos);
-                    r.rechazos << Rechazo{l.numero, e.motivo};
+                    const qsizetype nuevos = r.articulos_nuevos.size();
+                    try {
+                        // The line's one write statement fails whole: nothing of it stays.
+                        if (const std::optional<QString> error = FbConnection::refusal([&] {
+                                if (cargador->linea(v, actual)) ++r.guardadas;
+                            })) {
+                            r.articulos_nuevos.resize(nuevos);
+                            r.rechazos << Rechazo{l.numero, fdm->traduzca_error(*error, nullptr, false)};
+                        }
+                    } catch (const Conversion &e) {
+                        r.articulos_nuevos.resize(nuevos);
+                        r.rechazos << Rechazo{l.numero, e.motivo};
+                    }
                 }
             }
             if (progreso) progreso(100, actual);

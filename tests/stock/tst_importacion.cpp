@@ -122,6 +122,35 @@ private slots:
         QVERIFY(TImportacionInventario::informe(r).contains("Línea 7: "));
     }
 
+    // Lines are loaded in blocks of 64 whose articles are read ahead in one call: a code stored by
+    // an earlier line of the same block (line 3) or of an earlier block (line 70) gains only its
+    // new bar code, described as stored; a code too long for the column (line 130) is refused
+    // with its reason and the rest of its block still stores, a repeated code (line 131) too.
+    void linesOfABlock()
+    {
+        QByteArray datos;
+        for (int i = 1; i <= 140; ++i) {
+            QByteArray codigo = "Q" + QByteArray::number(i).rightJustified(3, '0');
+            QByteArray barra = "QB" + QByteArray::number(i).rightJustified(3, '0');
+            if (i == 3) codigo = "Q001", barra = "QB001-2";
+            if (i == 70) codigo = "Q002", barra = "QB002-2";
+            if (i == 130) codigo = "Q" + QByteArray(24, '9');
+            if (i == 131) codigo = "Q129", barra = "QB129-2";
+            datos += codigo + ",LEIDO " + QByteArray::number(i) + ",01,,,UND,19,10," + barra + ",,,\n";
+        }
+        const auto r = importe(TImportacionInventario::Articulos, datos);
+        QCOMPARE(lineas(r), QList<qint64>{130});
+        QVERIFY2(r.rechazos[0].motivo.contains("admite 20"), qPrintable(r.rechazos[0].motivo));
+        QCOMPARE(r.guardadas, 139);
+        QCOMPARE(r.articulos_nuevos.size(), 136);
+        QCOMPARE(dm->Velmora.select("SELECT ARTI_COD, COBA_COD, COBA_DES FROM BARRAS_ARTICULO WHERE ARTI_COD IN ('Q001', "
+                                    "'Q002', 'Q129') ORDER BY 2"),
+                 (QList<QVariantList>{{"Q001", "QB001", "LEIDO 1"}, {"Q001", "QB001-2", "LEIDO 1"},
+                                      {"Q002", "QB002", "LEIDO 2"}, {"Q002", "QB002-2", "LEIDO 2"},
+                                      {"Q129", "QB129", "LEIDO 129"}, {"Q129", "QB129-2", "LEIDO 129"}}));
+        QCOMPARE(dm->Velmora.scalar("SELECT ARTI_DES FROM ARTICULO WHERE ARTI_COD = 'Q140'").toString(), QStringLiteral("LEIDO 140"));
+    }
+
     // "GRUPO" coding with four digits numbers each group's new articles after its greatest code,
     // the earlier lines of the same file included, a refused line taking no number; the copy to the related companies takes the
     // articles of this run only (not another article registered today), and an unreachable
