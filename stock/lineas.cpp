@@ -11,6 +11,7 @@
 
 #include <QHash>
 #include <QLocale>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cmath>
@@ -419,7 +420,7 @@ bool TLineasDocumento::paso_cantidad(QVariantMap &l, const QDate &fecha, bool ad
     return true;
 }
 
-bool TLineasDocumento::paso_codigo(QVariantMap &l, const QDate &fecha, QString &referencia, QString &ultima)
+bool TLineasDocumento::paso_codigo(QVariantMap &l, const QDate &fecha)
 {
     const QString codigo = txt(l, col.articulo);
     if (codigo.isEmpty()) return true;
@@ -431,12 +432,20 @@ bool TLineasDocumento::paso_codigo(QVariantMap &l, const QDate &fecha, QString &
         l.insert(col.articulo, QString());
         return false;
     }
-    const QString tecleado = txt(l, col.codbar);
-    referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);
     fdmart->mostrar_alerta_articulo(codigo, fecha);
     if (!bodega.isEmpty() && txt(l, col.stand).isEmpty()) l.insert(col.stand, fdmart->stand_articulo(codigo, bodega));
-    ultima = ultima_compra(codigo);
     return true;
+}
+
+void TLineasDocumento::textos_pie(const QVariantMap &l, QString &referencia, QString &ultima) const
+{
+    const QString codigo = txt(l, col.articulo);
+    referencia.clear();
+    ultima.clear();
+    if (codigo.isEmpty()) return;
+    const QString tecleado = txt(l, col.codbar);
+    referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);
+    ultima = ultima_compra(codigo);
 }
 
 void TLineasDocumento::paso_bodega(QVariantMap &l, bool es_lote)
@@ -701,7 +710,8 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
             if (!m_doc.documento().lotes_seriales) es_lote = false;
             if (p == TLineasDocumento::Paso::EnsambleAutomatico) refuse(mensaje_ensamble);
             ok = p == TLineasDocumento::Paso::Aceptado;
-            if (ok) ok = m_reglas.paso_codigo(linea, f, referencia, ultima_compra);
+            if (ok) ok = m_reglas.paso_codigo(linea, f);
+            if (ok && !m_cargando) m_reglas.textos_pie(linea, referencia, ultima_compra);
             if (ok) {
                 fdmart->lista_unidades(txt(linea, c.articulo), unidades);
                 if (despues_articulo) ok = despues_articulo(*this);
@@ -709,7 +719,8 @@ bool TEdicionLineas::asigne(const QString &campo, const QVariant &valor)
             if (!abierta()) return ok; // the kind's step posted the line (scanning)
         }
     } else if (campo == c.articulo) {
-        if (!valor.toString().isEmpty()) ok = m_reglas.paso_codigo(linea, f, referencia, ultima_compra);
+        if (!valor.toString().isEmpty()) ok = m_reglas.paso_codigo(linea, f);
+        if (ok && !valor.toString().isEmpty() && !m_cargando) m_reglas.textos_pie(linea, referencia, ultima_compra);
     } else if (campo == c.unidad) {
         if (!txt(linea, c.articulo).isEmpty()) {
             m_reglas.paso_unidad(linea, f, imptos, sugerir_costo);
@@ -786,9 +797,7 @@ void TEdicionLineas::revalide(int fila)
     l.insert(c.factor, factor);
     l.insert(c.consumo, f4(m_reglas.opc.consumo_en_unidad ? consumo * factor : consumo));
     fdmart->lista_unidades(codigo, unidades);
-    const QString tecleado = txt(l, c.codbar);
-    referencia = !tecleado.isEmpty() && tecleado != codigo ? codigo : fdmart->barras_articulo(codigo);
-    ultima_compra = TLineasDocumento::ultima_compra(codigo);
+    m_reglas.textos_pie(l, referencia, ultima_compra);
     fdm->consulta_silenciosa = avisos;
     m_reglas.recalcule(l, m_variante, impuestos_incluidos());
     suspenda();
@@ -855,9 +864,16 @@ bool TEdicionLineas::cargue_linea(const Campos &campos)
 {
     if (!inserte()) return false;
     const auto lectura = lectura_cargada(campos);
-    for (const auto &[campo, valor] : campos)
-        if (!asigne(campo, valor)) return false;
-    return poste();
+    // The footer's "Ref:" and "Ult.Compra:" are shown only for an open line: read them only for
+    // a loaded line that stays open (refused).
+    bool cargada = false;
+    {
+        QScopedValueRollback<bool> cargando(m_cargando, true);
+        cargada = std::all_of(campos.cbegin(), campos.cend(), [this](const auto &cv) { return asigne(cv.first, cv.second); }) &&
+                  poste();
+    }
+    if (!cargada && abierta()) m_reglas.textos_pie(linea, referencia, ultima_compra);
+    return cargada;
 }
 
 bool TEdicionLineas::cargue_filas(const QList<QVariantList> &filas)

@@ -137,9 +137,12 @@ public:
     virtual Revision valide_linea(const QVariantMap &linea, bool es_lote, bool cargando,
                          const std::function<bool(const QString &)> &existe_bodega) const;
 
-    // Article code set: the warehouse-group filter (false: refused, code emptied), the reference
-    // shown ("Ref:"), the article's alerts, the stand and the last purchase ("Ult.Compra:").
-    bool paso_codigo(QVariantMap &linea, const QDate &fecha, QString &referencia, QString &ultima_compra);
+    // Article code set: the warehouse-group filter (false: refused, code emptied), the article's
+    // alerts and the stand.
+    bool paso_codigo(QVariantMap &linea, const QDate &fecha);
+    // The footer's texts of a line with article: the reference ("Ref:", the code when a barcode
+    // was typed, else the article's first barcode) and the last purchase ("Ult.Compra:").
+    void textos_pie(const QVariantMap &linea, QString &referencia, QString &ultima_compra) const;
     // The warehouse of a line changed: a lot article in a warehouse without lots takes lot "1",
     // an empty stand the article's stand there.
     void paso_bodega(QVariantMap &linea, bool es_lote);
@@ -265,5 +268,6 @@ private:
     Estado m_estado = Estado::Consulta;
     int m_fila = -1;
     bool m_arriba = false;
+    bool m_cargando = false; // a line of cargue_linea: its footer texts wait until it stays open
     QList<QVariantMap> m_seriales; // serial rows when the line was opened (restored on cancel)
 };

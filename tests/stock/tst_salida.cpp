@@ -683,7 +683,7 @@ private slots:
         QStringList avisos;
         const auto advertencia = dm->advertencia;
         dm->advertencia = [&](const QString &t) { avisos << t; };
-        struct Paso { QList<QVariantMap> lineas; QStringList textos; int revisiones, validaciones, otras; };
+        struct Paso { QList<QVariantMap> lineas; QStringList textos; int revisiones, validaciones, otras, pie; };
         const auto cargue = [&](bool tecleadas) {
             TSalida s;
             [&] { QVERIFY(s.abra()); }();
@@ -702,7 +702,8 @@ private slots:
                 l.cargue_filas(filas);
             }
             Paso p{s.doc.lineas(), dialogs->texts() + avisos, cuente("REVISE_LINEA_ARTICULO"), cuente("VALIDE_ARTICULO_LINEA"),
-                   cuente("FACTOR_UNIDAD_CANT") + cuente("EXISTENCIAS_UNIDAD_BOD") + cuente("MINIMO_ARTICULO")};
+                   cuente("FACTOR_UNIDAD_CANT") + cuente("EXISTENCIAS_UNIDAD_BOD") + cuente("MINIMO_ARTICULO"),
+                   cuente("BARRAS_ARTICULO") + cuente("facturas_compras_detalle")};
             l.cancele();
             s.lineas.elimine_todas();
             return p;
@@ -720,6 +721,29 @@ private slots:
         QCOMPARE(cargadas.revisiones, filas.size());
         QCOMPARE(cargadas.validaciones, 0);
         QVERIFY2(cargadas.otras < tecleadas.otras, qPrintable(QStringLiteral("%1 against %2").arg(cargadas.otras).arg(tecleadas.otras)));
+        // The footer's "Ref:" and "Ult.Compra:" are read for typed lines only: a loaded line
+        // posted at once never shows them.
+        QVERIFY(tecleadas.pie > 0);
+        QCOMPARE(cargadas.pie, 0);
+        // A loaded line that stays open (a zero quantity refused) shows them as typed.
+        const auto pie = [&](bool tecleada) {
+            TSalida s;
+            [&] { QVERIFY(s.abra()); }();
+            limpie_dialogos();
+            TEdicionLineas &l = s.lineas;
+            const ColumnasLinea &c = s.reglas.col;
+            bool posted = false;
+            if (tecleada) posted = l.inserte() && l.asigne(c.codbar, QStringLiteral("7701000000003")) && l.asigne(c.cantidad, 0.0) && l.poste();
+            else posted = l.cargue_linea({{c.codbar, QStringLiteral("7701000000003")}, {c.cantidad, 0.0}});
+            const QStringList r{posted ? QStringLiteral("posted") : QStringLiteral("open"), l.referencia, l.ultima_compra,
+                                QString::number(l.abierta())};
+            l.cancele();
+            return r;
+        };
+        const QStringList abierta = pie(false);
+        QCOMPARE(abierta, pie(true));
+        QCOMPARE(abierta.value(0), QStringLiteral("open"));
+        QCOMPARE(abierta.value(1), QStringLiteral("A000003")); // the code of the typed barcode
     }
 
     // The save copies the exit into the stock company, carrying type 12 and its id; an
