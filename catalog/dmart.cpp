@@ -87,6 +87,113 @@ LineaLeida::~LineaLeida()
     if (fdmart) fdmart->olvide_linea();
 }
 
+namespace {
+// One call for a block of lines: for each, the row VALIDE_ARTICULO_LINEA gives its typed code (as
+// busque_articulo asks it), then, for the article it names, the row FACTOR_UNIDAD_CANT gives the
+// line's unit (the article's when the line has none) and the row of its taxes. V, F, T: 'S' a row
+// was read, 'V' the statement gave none, 'N' it was not asked (the program does not ask it either).
+QString texto_bloque()
+{
+    QStringList entrada{QStringLiteral("H DATE = ?"), QStringLiteral("N VARCHAR(20) = ?")}, cuerpo;
+    for (int i = 0; i < LineasLeidas::bloque; ++i) {
+        entrada << QStringLiteral("C%1 VARCHAR(40) = ?, U%1 VARCHAR(10) = ?").arg(i);
+        cuerpo << QStringLiteral("IF (C%1 IS NOT NULL) THEN FOR SELECT * FROM LINEA(:C%1, :U%1, :H, :N) INTO :V, :TIPO, "
+                                 ":DESCRIPCION, :UNIDAD, :ID, :LOTE, :DECIMALES, :ALERTA, :F, :F_UNIDAD, :FACTOR, :T, :PORC, "
+                                 ":CONSUMO DO BEGIN I = %1; SUSPEND; END")
+                      .arg(i);
+    }
+    static const QString salida = QStringLiteral(
+        "V CHAR(1), TIPO SMALLINT, DESCRIPCION VARCHAR(100), UNIDAD VARCHAR(10), ID VARCHAR(20), LOTE CHAR(1), "
+        "DECIMALES CHAR(1), ALERTA VARCHAR(300), F CHAR(1), F_UNIDAD VARCHAR(10), FACTOR NUMERIC(15,4), T CHAR(1), "
+        "PORC TYPE OF COLUMN TARIFA_IVA.TAIV_PORC, CONSUMO TYPE OF COLUMN ARTICULO.ARTI_CONSUMO");
+    return QStringLiteral("EXECUTE BLOCK (") + entrada.join(QStringLiteral(", ")) + QStringLiteral(") RETURNS (I INTEGER, ") +
+           salida +
+           QStringLiteral(
+               ") AS "
+               "DECLARE PROCEDURE LINEA (C VARCHAR(40), U VARCHAR(10), H DATE, N VARCHAR(20)) RETURNS (") +
+           salida +
+           QStringLiteral(
+               ") AS BEGIN "
+               "V = 'V'; F = 'N'; T = 'N'; "
+               "FOR SELECT TIPO, DESCRIPCION, UNIDAD, ID, LOTE, DECIMALES, ALERTA FROM VALIDE_ARTICULO_LINEA(:C, :N, 'N', :H) "
+               "INTO :TIPO, :DESCRIPCION, :UNIDAD, :ID, :LOTE, :DECIMALES, :ALERTA DO BEGIN V = 'S'; LEAVE; END "
+               "IF (V = 'S' AND TIPO IN (1, 2) AND ID IS NOT NULL AND CHAR_LENGTH(ID) > 0) THEN BEGIN "
+               "  F_UNIDAD = COALESCE(U, UNIDAD); "
+               "  IF (F_UNIDAD IS NOT NULL AND CHAR_LENGTH(F_UNIDAD) > 0) THEN BEGIN "
+               "    F = 'V'; "
+               "    FOR SELECT FACTOR FROM FACTOR_UNIDAD_CANT(:ID, :F_UNIDAD) INTO :FACTOR DO BEGIN F = 'S'; LEAVE; END "
+               "  END "
+               "  T = 'V'; "
+               "  FOR SELECT T.TAIV_PORC, A.ARTI_CONSUMO FROM ARTICULO A, TARIFA_IVA T "
+               "      WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = :ID INTO :PORC, :CONSUMO DO BEGIN T = 'S'; LEAVE; END "
+               "END "
+               "SUSPEND; "
+               "END "
+               "BEGIN ") +
+           cuerpo.join(QLatin1Char(' ')) + QStringLiteral(" END");
+}
+} // namespace
+
+LineasLeidas::LineasLeidas() = default;
+
+LineasLeidas::~LineasLeidas()
+{
+    if (fdmart) fdmart->olvide_bloque();
+}
+
+void LineasLeidas::lea(const QList<Linea> &lineas)
+{
+    TfdmArt &a = *fdmart;
+    a.olvide_bloque();
+    const QDate hoy = a.hoy();
+    QVariantList parametros(2 + 2 * bloque); // the unused lines null: not asked
+    parametros[0] = hoy;
+    parametros[1] = QString(); // busque_articulo's third party: none
+    const int n = std::min<int>(lineas.size(), bloque);
+    for (int i = 0; i < n; ++i) {
+        parametros[2 + 2 * i] = lineas[i].tecleado;
+        if (!lineas[i].unidad.isEmpty()) parametros[3 + 2 * i] = lineas[i].unidad;
+    }
+    QHash<QString, QVariantList> validacion, factor, imptos;
+    const std::optional<QString> error = FbConnection::refusal([&] {
+        if (!m_q) {
+            auto q = std::make_unique<FbQuery>(fdm->Velmora);
+            q->prepare(texto_bloque());
+            m_q = std::move(q);
+        }
+        m_q->bindAll(parametros);
+        m_q->open();
+        while (m_q->next()) {
+            const QVariantList &f = m_q->row();
+            const QString tecleado = lineas.value(f.value(0).toInt()).tecleado;
+            const QString v = texto(f.value(1));
+            validacion.insert(tecleado, v == QLatin1String("S") ? f.mid(2, 7) : QVariantList{});
+            const QString id = texto(f.value(5));
+            const QString fl = texto(f.value(9));
+            if (fl != QLatin1String("N"))
+                factor.insert(id + QChar(0x1f) + texto(f.value(10)), fl == QLatin1String("S") ? QVariantList{f.value(11)} : QVariantList{});
+            const QString tl = texto(f.value(12));
+            if (tl != QLatin1String("N"))
+                imptos.insert(id, tl == QLatin1String("S") ? f.mid(13, 2) : QVariantList{});
+        }
+        m_q->close();
+    });
+    if (error) return;
+    a.m_bloque_vivo = true;
+    a.m_bloque_hoy = hoy;
+    a.m_bloque_validacion = std::move(validacion);
+    a.m_bloque_factor = std::move(factor);
+    a.m_bloque_imptos = std::move(imptos);
+}
+
+void TfdmArt::olvide_bloque()
+{
+    m_bloque_vivo = false;
+    m_bloque_validacion.clear();
+    m_bloque_factor.clear();
+    m_bloque_imptos.clear();
+}
+
 // ---- the figures of one line ----------------------------------------------------------------------
 
 // REVISE_LINEA_ARTICULO's row, cut into the rows each check's own statements give. Each group
@@ -622,8 +729,11 @@ double TfdmArt::factor_unidad(const QString &codigo, const QString &unidad)
 double TfdmArt::factor_de(const QString &codigo, const QString &unidad, const Respuestas *rl)
 {
     if (codigo.isEmpty() || unidad.isEmpty()) return 1.0;
+    const auto leido = m_bloque_vivo ? m_bloque_factor.constFind(codigo + QChar(0x1f) + unidad) : m_bloque_factor.cend();
     const QVariantList r = rl && rl->de(codigo, unidad) ? rl->factor
-                                                        : fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"), {codigo, unidad});
+                           : leido != m_bloque_factor.cend()
+                               ? *leido
+                               : fila(QStringLiteral("SELECT FACTOR FROM FACTOR_UNIDAD_CANT(?, ?)"), {codigo, unidad});
     if (r.isEmpty() || !r[0].isValid()) return 1.0;
     return r[0].toDouble();
 }
@@ -1132,7 +1242,10 @@ void TfdmArt::olvide_linea()
 
 const QVariantList *TfdmArt::validacion_leida(const QString &tecleado) const
 {
-    return m_linea && !tecleado.isEmpty() && tecleado == m_linea_tecleado ? &m_linea->validacion : nullptr;
+    if (m_linea && !tecleado.isEmpty() && tecleado == m_linea_tecleado) return &m_linea->validacion;
+    if (m_bloque_vivo && !tecleado.isEmpty() && hoy() == m_bloque_hoy)
+        if (const auto it = m_bloque_validacion.constFind(tecleado); it != m_bloque_validacion.cend()) return &*it;
+    return nullptr;
 }
 
 bool TfdmArt::exento_dec1818(const QString &codigo, int tipo, const QString &prefijo, const QString &nit,
@@ -1248,7 +1361,8 @@ int TfdmArt::lista_listas(const QString &codigo, const QString &marca, const QDa
 
 void TfdmArt::imptos_articulo(const QString &codigo, double &iva, double &consumo)
 {
-    const QVariantList r = fila_linea(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO FROM ARTICULO A, TARIFA_IVA T "
+    const auto leido = m_bloque_vivo ? m_bloque_imptos.constFind(codigo) : m_bloque_imptos.cend();
+    const QVariantList r = leido != m_bloque_imptos.cend() ? *leido : fila_linea(QStringLiteral("SELECT T.TAIV_PORC, A.ARTI_CONSUMO FROM ARTICULO A, TARIFA_IVA T "
                                                      "WHERE A.TAIV_COD = T.TAIV_COD AND A.ARTI_COD = ?"), {codigo});
     iva = numero(r.value(0));
     consumo = numero(r.value(1));

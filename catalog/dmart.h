@@ -114,6 +114,31 @@ public:
     LineaLeida &operator=(const LineaLeida &) = delete;
 };
 
+// The lines of a file read ahead block by block (an imported opening stock): for each line's typed
+// code, its article (as busque_articulo finds it), the factor of the line's unit and the article's
+// taxes come in one call a block. While this lives, busque_articulo, valide_articulo, factor_unidad
+// and imptos_articulo take what was read for their own arguments (the rest they read themselves);
+// a block the data layer refuses leaves every line to ask its own. Only for reads with nothing
+// written between the read-ahead and the lines' checks.
+class LineasLeidas
+{
+public:
+    struct Linea
+    {
+        QString tecleado, unidad; // unidad empty: the article's
+    };
+    LineasLeidas();
+    ~LineasLeidas();
+    LineasLeidas(const LineasLeidas &) = delete;
+    LineasLeidas &operator=(const LineasLeidas &) = delete;
+    // The figures of these lines (at most bloque of them), in place of the previous block's.
+    void lea(const QList<Linea> &lineas);
+    static constexpr int bloque = 64;
+
+private:
+    std::unique_ptr<FbQuery> m_q;
+};
+
 class TfdmArt : public QObject
 {
     Q_OBJECT
@@ -324,6 +349,14 @@ private:
     bool lea_respuestas(const RevisionLinea &l, Respuestas &r);
     // The figures of the line a LineaLeida holds, for the typed code m_linea_tecleado.
     friend class LineaLeida;
+    friend class LineasLeidas;
+    // What a LineasLeidas read for its block: the validation row by typed code (on the day
+    // m_bloque_hoy), the factor's row by article and unit, the taxes' row by article (an empty
+    // row: none).
+    bool m_bloque_vivo = false;
+    QDate m_bloque_hoy;
+    QHash<QString, QVariantList> m_bloque_validacion, m_bloque_factor, m_bloque_imptos;
+    void olvide_bloque();
     void lea_linea(const RevisionLinea &l);
     void olvide_linea();
     const QVariantList *validacion_leida(const QString &tecleado) const;

@@ -508,6 +508,30 @@ public:
     {
     }
 
+    // The article, unit factor and taxes of the block's lines in one call: each line's typed code
+    // and the unit it will ask the factor of (its own when the file gives it after the code).
+    void anticipe(const QList<const Valores *> &lineas) override
+    {
+        if (!fdmart) return;
+        QList<LineasLeidas::Linea> l;
+        l.reserve(lineas.size());
+        for (const Valores *v : lineas) {
+            LineasLeidas::Linea x;
+            for (const auto &[dato, valor] : *v) {
+                if (dato == QLatin1String("ENDE_CODBAR")) {
+                    x.tecleado = valor;
+                    x.unidad.clear();
+                } else if (dato == QLatin1String("ENDE_UNIDAD"))
+                    x.unidad = valor;
+            }
+            if (!x.tecleado.isEmpty()) l << std::move(x);
+        }
+        if (!m_leidas) m_leidas = std::make_unique<LineasLeidas>();
+        m_leidas->lea(l);
+    }
+    // The read-ahead ends with the file.
+    void termine() { m_leidas.reset(); }
+
     bool linea(const Valores &valores, QString &actual) override
     {
         static const QSet<QString> propios{"ENDE_CANT",  "ENDE_UNIDAD", "ENDE_COSTO", "ENDE_CONSUMO", "BODE_COD",
@@ -580,6 +604,7 @@ private:
     bool m_incluido;
     const QHash<QString, Clase> m_clases; // of ENTRADAS_DETALLE's columns
     const QVariantMap m_base;             // what every line takes unless the file says otherwise
+    std::unique_ptr<LineasLeidas> m_leidas;
 };
 
 // The save of the imported entry: as every entry's (number checked inside the save and
@@ -818,6 +843,7 @@ TImportacionInventario::Resultado TImportacionInventario::importe(int tipo, cons
             }
             return true;
         });
+        if (saldos) saldos->termine();
         if (!leido) r.articulos_nuevos.clear();
         if (!leido.value_or(false)) return r;
     }

@@ -4,7 +4,9 @@
 // stock entry (unknown codes listed, a bad line or a cancel stores nothing and keeps the number).
 
 #include "tests/support/entorno.h"
+#include "catalog/dmart.h"
 #include "catalog/replica.h"
+#include "platform/fbobservador.h"
 #include "platform/exchangelog.h"
 #include "stock/importacion.h"
 
@@ -262,6 +264,64 @@ private slots:
         QCOMPARE(dm->Velmora.scalar("SELECT COUNT(*) FROM ENTRADAS_DETALLE WHERE ENTR_ID = ?", {v.id_entrada}).toInt(), 0);
         QCOMPARE(dm->Velmora.scalar("SELECT ENTR_CONC FROM ENTRADAS WHERE ENTR_ID = ?", {v.id_entrada}).toString(),
                  QStringLiteral("SALDOS INCIALES DE INVENTARIO"));
+    }
+
+    // The opening stock's lines are checked a block at a time (one call a block of 64 lines): each
+    // stored line has the article, unit, factor and taxes the line's own checks give, its unit from
+    // the file, its bar code or its article, the same code under other units in one block, an
+    // unknown code and the same lines again in the second block.
+    void openingStockReadAhead()
+    {
+        struct Caso
+        {
+            QByteArray linea;
+            QString articulo, unidad; // what the line's own checks give
+            double factor, iva, consumo;
+        };
+        const QList<Caso> casos{
+            {"7711000000005,1,,100", "A000005", "CAJ", 12, 19, 50}, // the box's bar code
+            {"A000005,2,CAJ,100", "A000005", "CAJ", 12, 19, 50},
+            {"A000005,1,DOC,100", "A000005", "DOC", 12, 19, 50},
+            {"A000005,1,,100", "A000005", "", 1, 19, 50},
+            {"A000005,1,XYZ,100", "A000005", "XYZ", 1, 19, 50}, // a unit the article does not have
+            {"A000006,3,,100", "A000006", "", 1, 19, 0},
+        };
+        QByteArray datos;
+        for (const Caso &c : casos) datos += c.linea + "\n";
+        for (int i = int(casos.size()); i < 66; ++i) datos += "A000002,1,,10\n";
+        datos += "NOEXISTE,1,,5\n";
+        for (const Caso &c : casos) datos += c.linea + "\n";
+        FbConteoSentencias conteo;
+        const auto r = importe(TImportacionInventario::Saldos, datos, ',', 0, entrada());
+        QVERIFY(r.grabado);
+        QCOMPARE(lineas(r), QList<qint64>{67});
+        QCOMPARE(r.guardadas, 72);
+        QCOMPARE(conteo.veces("FACTOR_UNIDAD_CANT"), 2); // one call for each of the two blocks
+        QCOMPARE(conteo.veces("TARIFA_IVA"), 2);
+        const auto filas = dm->Velmora.select("SELECT ENDE_ITEM, ARTI_COD, ENDE_CODBAR, ENDE_UNIDAD, ENDE_FACTOR, ENDE_IVAPORC, "
+                                              "ENDE_CONSUMO FROM ENTRADAS_DETALLE WHERE ENTR_ID = ? ORDER BY 1",
+                                              {r.id_entrada});
+        QCOMPARE(filas.size(), 72);
+        for (int k = 0; k < 2 * casos.size(); ++k) {
+            const Caso &c = casos[k % casos.size()];
+            const int item = k < casos.size() ? k + 1 : 66 + k - int(casos.size()) + 1;
+            const QVariantList &f = filas[item - 1];
+            // The line's own checks, outside any import, give what was stored.
+            QString cod, des, und;
+            fdmart->busque_articulo(QString::fromLatin1(c.linea.split(',')[0]), cod, des, und);
+            const QString unidad = c.unidad.isEmpty() ? und : c.unidad;
+            double iva = 0, consumo = 0;
+            fdmart->imptos_articulo(cod, iva, consumo);
+            QCOMPARE(cod, c.articulo);
+            QCOMPARE(f.value(1).toString(), cod);
+            QCOMPARE(f.value(3).toString(), unidad);
+            QCOMPARE(f.value(4).toDouble(), fdmart->factor_unidad(cod, unidad));
+            QCOMPARE(f.value(4).toDouble(), c.factor);
+            QCOMPARE(f.value(5).toDouble(), iva);
+            QCOMPARE(f.value(5).toDouble(), c.iva);
+            QCOMPARE(f.value(6).toDouble(), consumo);
+            QCOMPARE(f.value(6).toDouble(), c.consumo);
+        }
     }
 
     // A bad line (a quantity with letters, a line of too many columns) or a cancel stores
