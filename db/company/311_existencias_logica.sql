@@ -77,7 +77,8 @@ AS
   DECLARE GUARDADO NUMERIC(18,4);
   DECLARE MANANA DATE;
 BEGIN
-  -- Both ranges start at an index key (a bound after a date would read that date's rows).
+  -- Both ranges start at an index key (a bound after a date would read that date's rows), each
+  -- on the date index: another index of the article would read its whole history.
   MANANA = DESDE + 1;
   PROMD = PROM;
   PROMND = PROMN;
@@ -91,7 +92,8 @@ BEGIN
         UNION ALL
         SELECT MVAR_CONS, MVAR_CANT, MVAR_COSTO, COALESCE(MVAR_COSTONIIF, MVAR_COSTO),
                COALESCE(MVAR_AFECTACOSTO, IIF(MVAR_CANT > 0, 'S', 'N')), MVAR_FECHA
-          FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA >= :MANANA)
+          FROM MOVIMIENTO_ARTICULO WHERE ARTI_COD = :ARTI AND MVAR_FECHA >= :MANANA
+          PLAN (MOVIMIENTO_ARTICULO INDEX (IX_MVAR_ARTI_FECHA)))
        ORDER BY F, C
         INTO :CONS, :CANT, :COSTO, :COSTON, :AFECTA, :FECHA
   DO
